@@ -484,29 +484,62 @@ void aDocGrid::txt_KeyDown(int Index, int &KeyCode, int Shift)
 
 // ---- toggles --------------------------------------------------------------------------------
 
+namespace {
+
+template <class Stare, std::size_t N> int stareCurenta(const Stare (&stari)[N], bool (*este)(const Stare &, const QString &),
+                                                       const QString &valoare)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (este(stari[i], valoare))
+            return int(i);
+    return 0;
+}
+
+bool gestiuneCuTitlu(const StareGestiune &s, const QString &t) { return t == QLatin1String(s.titlu); }
+bool gestiuneCuTag(const StareGestiune &s, const QString &t) { return t == QLatin1String(s.tag); }
+bool facturaCuTitlu(const StareFactura &s, const QString &t) { return t == QLatin1String(s.titlu); }
+
+}  // namespace
+
+void aDocGrid::puneStareGestiune(int i)
+{
+    const StareGestiune &s = StariGestiune[i];
+    lblTransfGestiune->setCaption(QString::fromLatin1(s.titlu));
+    lblTransfGestiune->setTag(QString::fromLatin1(s.tag));
+    imgTransfGestiune->setPicture(imagine(QString::fromLatin1(s.tag == QLatin1String("%") ? "A" : s.tag)));
+}
+
+void aDocGrid::puneStareFactura(int i)
+{
+    const StareFactura &s = StariFactura[i];
+    lblTRansferaFactura->setCaption(QString::fromLatin1(s.titlu));
+    imgTransfFactura->setPicture(imagine(QString::fromLatin1(s.imagine)));
+}
+
 void aDocGrid::imgTransfGestiune_MouseDown()
 {
-    const int n = int(std::size(StariGestiune));
-    int curent = 0;
-    for (int i = 0; i < n; ++i)
-        if (lblTransfGestiune->Caption() == QLatin1String(StariGestiune[i].titlu))
-            curent = i;
-    const StareGestiune &urm = StariGestiune[(curent + 1) % n];
-    lblTransfGestiune->setCaption(QString::fromLatin1(urm.titlu));
-    lblTransfGestiune->setTag(QString::fromLatin1(urm.tag));
-    imgTransfGestiune->setPicture(imagine(QString::fromLatin1(urm.tag == QLatin1String("%") ? "A" : urm.tag)));
+    const int curent = stareCurenta(StariGestiune, gestiuneCuTitlu, lblTransfGestiune->Caption());
+    puneStareGestiune((curent + 1) % int(std::size(StariGestiune)));
 }
 
 void aDocGrid::imgTransfFactura_MouseDown()
 {
-    const int n = int(std::size(StariFactura));
-    int curent = 0;
-    for (int i = 0; i < n; ++i)
-        if (lblTRansferaFactura->Caption() == QLatin1String(StariFactura[i].titlu))
-            curent = i;
-    const StareFactura &urm = StariFactura[(curent + 1) % n];
-    lblTRansferaFactura->setCaption(QString::fromLatin1(urm.titlu));
-    imgTransfFactura->setPicture(imagine(QString::fromLatin1(urm.imagine)));
+    const int curent = stareCurenta(StariFactura, facturaCuTitlu, lblTRansferaFactura->Caption());
+    puneStareFactura((curent + 1) % int(std::size(StariFactura)));
+}
+
+void aDocGrid::RecitesteLista()
+{
+    // Only the list this window last showed for its class and year, with the filters it had.
+    const browser::FiltreLista f = filtreLista_;
+    if (!isLoaded() || f.ec != clasaBrowser_ || f.anLucru != ModulSubrutine::Sesiune().AnLucru)
+        return;
+    (*txt)(0)->setText(f.txt0);
+    (*txt)(1)->setText(f.txt1);
+    cmbLuna->setListIndex(f.luna);
+    puneStareGestiune(stareCurenta(StariGestiune, gestiuneCuTag, f.stareTransfer));
+    puneStareFactura(stareCurenta(StariFactura, facturaCuTitlu, f.stareFactura));
+    deschideLista(f);
 }
 
 // ---- leaving --------------------------------------------------------------------------------

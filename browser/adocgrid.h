@@ -43,6 +43,7 @@ public:
     // What the previews of the printing subsystem use of the browser.
     QWidget *cadruAsteptare() const override;
     QWidget *grilaDocumente() const override;
+    void RecitesteLista() override;
 
     // Called by the main window when the list query completes.
     void Filtreaza();
@@ -110,6 +111,9 @@ private:
     void cmbLuna_KeyDown(int &KeyCode, int Shift);
     void txt_KeyDown(int Index, int &KeyCode, int Shift);
     void focusGridSauLuna();
+    // The toggles set to their state `i` (caption, tag, picture).
+    void puneStareGestiune(int i);
+    void puneStareFactura(int i);
     void focusPrimulButon();
     void arataAsteptarea();
     void ascundeLista();

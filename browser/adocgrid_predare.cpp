@@ -40,6 +40,7 @@ struct Predare {
     QString eticheta = QStringLiteral("Nr. Depozit");
     bool blocheazaDepozitul = true;
     QString cod, denumire;
+    double valoare = 0;               // the origin's value as the list read it (orders)
 };
 
 bool clientNou(int ec)
@@ -82,6 +83,7 @@ void predaFacturii(aDocGrid &fereastra, const Predare &p, const QDate &data, int
     c.InModificare = true;
     factura->setEsteStorno(p.esteStorno);
     factura->setDinAviz(c.DocumentCurent);
+    factura->setValoareOrigine(p.valoare);
 
     shell::PartenerPredat predat;
     predat.cod = p.cod;
@@ -110,6 +112,7 @@ void aDocGrid::TransferaComandaInFactura()
     p.esteStorno = 3;
     p.cod = celula(5).toString().trimmed();
     p.denumire = celula(6).toString();
+    p.valoare = celula(8).toDouble();
     const QDate data = dataCelulei(celula(1));
     const int depozit = platform::os::cintVB(celula(4));
     const QString document = celula(3).toString().trimmed();

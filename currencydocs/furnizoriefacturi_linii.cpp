@@ -329,8 +329,8 @@ void FurnizoriEFacturi::arataTransportul()
 
 void FurnizoriEFacturi::inchideTransportul()
 {
-    // Back to a document another computer took over, or to a new one the user abandons: out of
-    // it instead.
+    // Back to a document another computer took over, to a new one the user abandons, or to a
+    // stored one whose changes the user drops once its save was refused: out of it instead.
     if (shell::IesireDinDocument(*this, documentPornit_))
         return;
     LiniiFacturi->Activeaza(true);

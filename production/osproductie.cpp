@@ -750,8 +750,8 @@ void OsProductie::sfarsitLiniiNota()
 
 void OsProductie::revinoLaLinii()
 {
-    // Back to a note another computer took over, or to a new one the user abandons: out of it
-    // instead.
+    // Back to a note another computer took over, to a new one the user abandons, or to a stored
+    // one whose changes the user drops once its save was refused: out of it instead.
     if (!fisaTehnologica_ && shell::IesireDinDocument(*this, pornit_))
         return;
     reiaLiniile();

@@ -21,6 +21,11 @@ namespace {
     throw platform::Eroare(platform::err::ArgumentGresit, descriere, QStringLiteral("server"));
 }
 
+[[noreturn]] void refuzaUtilizatorNecunoscut(int userId)
+{
+    refuza(QStringLiteral("Utilizatorul cu Id %1 nu exista").arg(userId));
+}
+
 std::unique_ptr<ConexiuneFisier> catalog(const QString &dir)
 {
     if (!bazaExista(caleCatalog(dir)))
@@ -53,6 +58,12 @@ QStringList listUsers(const QString &dir)
                  QStringLiteral("SELECT Id, IdSocietate, UserName, Administrator FROM Useri ORDER BY Id"), 4);
 }
 
+void verificaUtilizatorExista(const QString &dir, int userId)
+{
+    if (!valoareScalara(catalog(dir)->db(), QStringLiteral("SELECT Id FROM Useri WHERE Id = ?"), {userId}).isValid())
+        refuzaUtilizatorNecunoscut(userId);
+}
+
 void resetPassword(const QString &dir, int userId, QByteArray &password)
 {
     verificaParolaNoua(password);
@@ -63,7 +74,7 @@ void resetPassword(const QString &dir, int userId, QByteArray &password)
     QSqlQuery q = executa(cat->db(), QStringLiteral("UPDATE Useri SET Password = %1 WHERE Id = ?").arg(h.expresie),
                           {h.valoare, userId});
     if (q.numRowsAffected() != 1)
-        refuza(QStringLiteral("Utilizatorul cu Id %1 nu exista").arg(userId));
+        refuzaUtilizatorNecunoscut(userId);
     t.commit();
 }
 
@@ -75,7 +86,7 @@ void removeUser(const QString &dir, int userId)
                                          " JOIN Societati s ON s.ID = u.IdSocietate WHERE u.Id = ?"),
                           {userId});
     if (!q.next())
-        refuza(QStringLiteral("Utilizatorul cu Id %1 nu exista").arg(userId));
+        refuzaUtilizatorNecunoscut(userId);
     const QString cale = caleBazaSocietate(dir, q.value(1).toString(), q.value(2).toInt());
     if (bazaExista(cale)) {
         ConexiuneFisier soc(cale);

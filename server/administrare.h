@@ -12,6 +12,9 @@ namespace server {
 QStringList listCompanies(const QString &dir);
 // "Id<TAB>IdSocietate<TAB>UserName<TAB>Administrator (0/1)", one line per user by Id.
 QStringList listUsers(const QString &dir);
+// Refuses a user id the catalogue does not hold, as resetPassword would, before its password is
+// asked for.
+void verificaUtilizatorExista(const QString &dir, int userId);
 // A new password for the user; stored as add-user stores it. Wipes `password`.
 void resetPassword(const QString &dir, int userId, QByteArray &password);
 // The user and its rights in its company-year.

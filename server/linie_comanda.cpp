@@ -231,6 +231,8 @@ int comandaAddUser(const Argumente &a, QTextStream &out)
 {
     cerePozitionale(a, 3);
     const int societate = intreg(a.pozitionale[1], "COMPANY-ID");
+    // A name that cannot be the user's is said before the password is typed, twice, for nothing.
+    verificaUtilizatorNou(a.pozitionale[0], societate, a.pozitionale[2]);
     QByteArray parola = citesteParola();
     out << addUser(a.pozitionale[0], societate, a.pozitionale[2], parola, a.optiuni.value(QStringLiteral("--nume")),
                    a.optiuni.value(QStringLiteral("--prenume")), a.optiuni.value(QStringLiteral("--cnp")),
@@ -294,6 +296,7 @@ int comandaResetPassword(const Argumente &a, QTextStream &)
 {
     cerePozitionale(a, 2);
     const int utilizator = intreg(a.pozitionale[1], "USER-ID");
+    verificaUtilizatorExista(a.pozitionale[0], utilizator);
     QByteArray parola = citesteParola();
     resetPassword(a.pozitionale[0], utilizator, parola);
     return 0;

@@ -19,9 +19,7 @@
 //      pragBlocareSecunde(), 120 s unless set: four missed beats of 30 s). Every lock row and
 //      the Crashed row of that computer are deleted and kept deleted, so the next attempt is
 //      accepted; the client shows that a user left the application improperly;
-//   2  operation 10: another live computer holds the key; operations 1, 6: the delivery note
-//      DocTransferat is no longer a note to take in (deleted, or already taken into an invoice:
-//      it is not of class 5, 6, 55 or 56), the lock on it given back;
+//   2  operation 10: another live computer holds the key;
 //   3  operations 0, 1: DataDoc is before the series' DataDoc (the date of its last document);
 //   4  operations 0, 1: the series' range is used up (the next number would pass LastDoc);
 //   5  operations 1, 6: another live computer holds the delivery note DocTransferat;
@@ -37,6 +35,10 @@
 //   8  operations 0, 1: no SeriiDocumente row IdTop;
 //   9  operation 12: the document is numbered from a series and its number is not the series'
 //      last (CurrentDoc): deleting it would leave a gap.
+//   12, 13, 14 operations 0, 1, 5, 6: the origin DocTransferat (a delivery note, an order, a
+//      document reversed) is not what the list showed: 12 another document took it, 13 it is no
+//      longer there, 14 it changed (server/proc_start_origine.h); a note's lock taken by the call
+//      is given back.
 // This server never answers any number outside that table (10 included).
 //
 // Operations:
@@ -46,13 +48,16 @@
 //           Agent, its name, Client, its name, Debit Maxim, DepCust = CatreDep for 70 and 71,
 //           IdSerie), the series' CurrentDoc and DataDoc and the key's lock are written in the
 //           call's one write transaction: two computers never get one number, and no number is
-//           skipped. A class of the other side (here, or for 5 and 6 a client class) is error
+//           skipped. An invoice (9) naming an order in DocTransferat, its value as the list read
+//           it in SoldTotal, takes the order in that transaction (ComenziPreluate); a return (6,
+//           10) naming the document it reverses needs it stored. A class of the other side (here, or for 5 and 6 a client class) is error
 //           50010. Operation 1 (an invoice from a delivery note) first locks DocTransferat;
 //           a refusal after that gives the note's new lock back. A DataDoc of none is error
 //           50014;
 //   5, 6    the same for a supplier document (CapDocInt, Furnizor = Client, Transferat 'N')
 //           under the typed key Document (empty: 50013), without a series; 6 locks
-//           DocTransferat first, as 1;
+//           DocTransferat first, as 1; 5 takes an order (59) or needs the reversed document
+//           (56, 60) as 0 does;
 //   10      lock a stored document for change (Dep is the lock's depot, Client its partner; the
 //           header need not exist);
 //   11, 12  delete a stored supplier-side (11: classes 2, 3, 4, 55-62, 63, 80-86, 87-89) or

@@ -10,6 +10,7 @@
 #include "server/apelprocedura.h"
 #include "server/blocare.h"
 #include "server/perioade.h"
+#include "server/proc_start_origine.h"
 
 namespace server {
 
@@ -40,19 +41,6 @@ int blocheazaDocumentulSursa(platform::db::Legatura &legatura, ApelProcedura &ap
         return 1;
     }
     return 5;
-}
-
-// Whether the delivery note (or return note) an invoice is made from is still stored and not
-// yet taken into an invoice: a plain note of its side, not one of the classes a save turns it
-// into (7, 8, 57, 58).
-bool notaDeLuat(platform::db::Legatura &legatura, const QString &nota, bool client)
-{
-    auto rs = legatura.Execute(client ? QStringLiteral("SELECT count(*) FROM CAP_IESIRI WHERE Document = ? AND EC IN (5, 6)")
-                                      : QStringLiteral("SELECT count(*) FROM CapDocInt WHERE Document = ? AND EC IN (55, 56)"),
-                               {nota});
-    const bool deLuat = rs->Fields(0).Value().toInt() != 0;
-    rs->Close();
-    return deLuat;
 }
 
 // The next key of series IdTop, or the refusal: 8 no such series, 4 the range is used up, 3 the
@@ -176,11 +164,6 @@ int numeroteazaDocument(platform::db::Legatura &legatura, ApelProcedura &apel, c
                              {sursa, calculator});
         return raspuns;
     };
-    // Under its lock, the note must still be one no invoice has taken in: the browser's list the
-    // request came from may be older than another computer's invoice, or a deletion.
-    if (!sursa.isEmpty() && !notaDeLuat(legatura, sursa, operatie == 1))
-        return refuza(2);
-
     QString cheie;
     qint64 numar = 0;
     if (dinSerie) {
@@ -191,6 +174,11 @@ int numeroteazaDocument(platform::db::Legatura &legatura, ApelProcedura &apel, c
         if (cheie.isEmpty())
             refuzaCheieLipsa(NumeProcedura, QStringLiteral("Document"));
     }
+    // The origin, after the series row: the list the request came from may be older than another
+    // computer's document made from it, a change or a deletion (server/proc_start_origine.h).
+    const OrigineCeruta origine = originea(apel, operatie, ec);
+    if (const int r = verificaOriginea(legatura, apel, origine); r != 0)
+        return refuza(r);
     if (cheieFolosita(legatura, cheie))
         return refuza(6);
 
@@ -247,6 +235,7 @@ int numeroteazaDocument(platform::db::Legatura &legatura, ApelProcedura &apel, c
                                         " Transferat) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N')"),
                          comune);
     }
+    preiaOriginea(legatura, origine, cheie);
     apel.puneIesire(QStringLiteral("IntoarceDocument"), cheie);
     return 0;
 }

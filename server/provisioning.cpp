@@ -235,6 +235,32 @@ QStringList maintainServer(const QString &dir)
     return fisiere;
 }
 
+namespace {
+
+// The company exists and has no user of that name in any letters: the login compares names so,
+// in every alphabet.
+void verificaLoculUtilizatorului(const QSqlDatabase &catalog, int companyId, const QString &utilizator)
+{
+    if (!valoareScalara(catalog, QStringLiteral("SELECT ID FROM Societati WHERE ID = ?"), {companyId}).isValid())
+        refuza(QStringLiteral("Societatea cu Id %1 nu exista").arg(companyId));
+    QStringList existenti;
+    QSqlQuery numeExistente = executa(catalog, QStringLiteral("SELECT UserName FROM Useri WHERE IdSocietate = ?"), {companyId});
+    while (numeExistente.next())
+        existenti << numeExistente.value(0).toString();
+    if (numeStocat(existenti, utilizator))
+        refuza(QStringLiteral("Utilizatorul %1 exista deja la societatea %2").arg(utilizator).arg(companyId),
+               platform::err::IncalcareIntegritate);
+}
+
+}  // namespace
+
+void verificaUtilizatorNou(const QString &dir, int companyId, const QString &userName)
+{
+    const QString utilizator = userName.trimmed();
+    verificaNumeNou(utilizator);
+    verificaLoculUtilizatorului(deschideCatalog(dir)->db(), companyId, utilizator);
+}
+
 int addUser(const QString &dir, int companyId, const QString &userName, QByteArray &password, const QString &nume,
             const QString &prenume, const QString &cnp, bool administrator)
 {
@@ -252,16 +278,8 @@ int addUser(const QString &dir, int companyId, const QString &userName, QByteArr
 
     auto cat = deschideCatalog(dir);
     TranzactieScriere t(cat->db());
-    if (!valoareScalara(cat->db(), QStringLiteral("SELECT ID FROM Societati WHERE ID = ?"), {companyId}).isValid())
-        refuza(QStringLiteral("Societatea cu Id %1 nu exista").arg(companyId));
-    // The company's names are compared as the login compares them, in every alphabet.
-    QStringList existenti;
-    QSqlQuery numeExistente = executa(cat->db(), QStringLiteral("SELECT UserName FROM Useri WHERE IdSocietate = ?"), {companyId});
-    while (numeExistente.next())
-        existenti << numeExistente.value(0).toString();
-    if (numeStocat(existenti, utilizator))
-        refuza(QStringLiteral("Utilizatorul %1 exista deja la societatea %2").arg(utilizator).arg(companyId),
-               platform::err::IncalcareIntegritate);
+    // Checked again under the catalogue's lock: another add-user may have taken the name meanwhile.
+    verificaLoculUtilizatorului(cat->db(), companyId, utilizator);
     const HashInInstructiune h = hashInInstructiune(cat->db(), hash);
     const int id = valoareScalara(cat->db(),
                             QStringLiteral("INSERT INTO Useri (UserName, Password, IdSocietate, nume, prenume, cnp,"

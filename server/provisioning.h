@@ -69,6 +69,11 @@ int addCompany(const QString &dir, const QString &shortName, int year, const QSt
 // too. Returns the company-year files it went through.
 QStringList maintainServer(const QString &dir);
 
+// What add-user checks before it asks for the password: the name can be a user's
+// (motivNumeRefuzat), the company exists, and none of its users has that name in any letters.
+// Throws platform::Eroare saying which; addUser checks it all again as it writes.
+void verificaUtilizatorNou(const QString &dir, int companyId, const QString &userName);
+
 // A user of one company-year. The password (UTF-8 text) is stored only as its hash and is
 // wiped. An administrator holds every right. Returns the new Useri.Id.
 int addUser(const QString &dir, int companyId, const QString &userName, QByteArray &password,

@@ -1,5 +1,6 @@
 #include "shell/asteptareblocare.h"
 
+#include "platform/db/renuntare.h"
 #include "platform/forms/fereastramdi.h"
 
 #include <QApplication>
@@ -39,6 +40,11 @@ QString AsteptareBlocare::textServerLucreaza()
     return QStringLiteral("Serverul lucreaza. Asteptati...");
 }
 
+QString AsteptareBlocare::textIncheiere()
+{
+    return QStringLiteral("Serverul incheie operatia; ea nu mai poate fi oprita.\nAsteptati...");
+}
+
 bool AsteptareBlocare::pas(int msAsteptate, bool altCalculator)
 {
     if (inPas_)
@@ -65,6 +71,8 @@ bool AsteptareBlocare::pas(int msAsteptate, bool altCalculator)
     QCoreApplication::processEvents(QEventLoop::AllEvents, FelieDesenareMs);
     inPas_ = false;
     desenat_.start();
+    if (!platform::db::asteptareaPoateFiAbandonata())
+        anulata_ = false;   // a commit's wait: the button is hidden, Escape is not taken
     if (anulata_ || platform::forms::FereastraMdi::terminationRequested()) {
         termina();
         return false;
@@ -90,8 +98,8 @@ void AsteptareBlocare::incepe(bool altCalculator)
         connect(renunta_, &QPushButton::clicked, this, [this] { anulata_ = true; });
     }
     qApp->installEventFilter(this);
-    text_->setText(altCalculator ? textAltCalculator() : textServerLucreaza());
-    fereastra_->adjustSize();
+    text_->clear();
+    spune(altCalculator);
     if (QWidget *activa = QApplication::activeWindow()) {
         const QPoint centru = activa->geometry().center();
         fereastra_->move(centru - QPoint(fereastra_->width() / 2, fereastra_->height() / 2));
@@ -102,10 +110,12 @@ void AsteptareBlocare::incepe(bool altCalculator)
 
 void AsteptareBlocare::spune(bool altCalculator)
 {
-    const QString text = altCalculator ? textAltCalculator() : textServerLucreaza();
-    if (!text_ || text_->text() == text)
+    const bool poateRenunta = platform::db::asteptareaPoateFiAbandonata();
+    const QString text = !poateRenunta ? textIncheiere() : altCalculator ? textAltCalculator() : textServerLucreaza();
+    if (!text_ || (text_->text() == text && renunta_->isVisibleTo(fereastra_) == poateRenunta))
         return;
     text_->setText(text);
+    renunta_->setVisible(poateRenunta);
     fereastra_->adjustSize();
 }
 

@@ -43,6 +43,9 @@ public:
     // known to.
     static QString textAltCalculator();
     static QString textServerLucreaza();
+    // A wait that cannot be given up (the server ending a write: platform/db/renuntare.h): the
+    // window shows this, without its cancel.
+    static QString textIncheiere();
 
     // The wait window while it shows (the tests look at it), else nullptr.
     QWidget *fereastra() const;

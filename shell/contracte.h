@@ -94,6 +94,8 @@ public:
     // 1 plain or from delivery notes, 2 reversal, 3 from an order.
     virtual void setEsteStorno(int esteStorno) = 0;
     virtual void setDinAviz(const QString &document) = 0;
+    // The value of the order as the list read it: a change since refuses the order.
+    virtual void setValoareOrigine(double valoare) = 0;
     virtual void setAvizTransferat(bool transferat) = 0;
     // The partner block filled, the depot added to its box; the focus ends on the agent.
     virtual void PunePartenerul(const PartenerPredat &partener) = 0;
@@ -169,6 +171,9 @@ public:
 class ListaDocumente : public AsteptareTiparire {
 public:
     virtual QWidget *grilaDocumente() const = 0;
+    // Back from an editor that refused the row it was handed (taken, changed or gone since the
+    // list was read): the list is read again with the filters it was read with.
+    virtual void RecitesteLista() = 0;
 };
 
 // The main menu: the company's stock valuation method, known from the login on.

@@ -178,18 +178,20 @@ bool InchidereRefuzata(int UnloadMode)
     return UnloadMode == TaskManager || UnloadMode == MdiFrameClosing || UnloadMode == OwnerClosing;
 }
 
-void RevinoLaBrowser(QObject &editor)
+void RevinoLaBrowser(QObject &editor, bool recitesteLista)
 {
     ModulSubrutine::GolesteDocumentul();
     // The editor may be loaded again before the call comes (a new document asked for at once):
     // the browser then stays closed, or it would come up over the editor and take its focus.
     QMetaObject::invokeMethod(
         &editor,
-        [&editor] {
+        [&editor, recitesteLista] {
             const auto *forma = qobject_cast<const platform::forms::Forma *>(&editor);
             if (forma && forma->isLoaded())
                 return;
             DeschideBrowserul();
+            if (auto *lista = recitesteLista ? ecranCu<ListaDocumente>(numeecrane::aDocGrid) : nullptr)
+                lista->RecitesteLista();
         },
         Qt::QueuedConnection);
 }

@@ -108,8 +108,9 @@ void TasteEditor(platform::forms::Forma &ecran, QPointer<shell::EditorAjustari> 
 // left by its own keys, which give its lock back.
 bool InchidereRefuzata(int UnloadMode);
 // After an editor's unload: the session's document is emptied and the document browser opens
-// once the unload is through (never for an editor already gone, nor for one loaded again since).
-void RevinoLaBrowser(QObject &editor);
+// once the unload is through (never for an editor already gone, nor for one loaded again since),
+// with its list read again when `recitesteLista` (the row it handed over was refused).
+void RevinoLaBrowser(QObject &editor, bool recitesteLista = false);
 
 // ---- the lookups' branches -------------------------------------------------------------------
 

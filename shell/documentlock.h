@@ -44,6 +44,13 @@ struct CerereStart {
     int TipBon = 0;
 };
 
+// Start's answers for a document made from another one whose origin is no longer what the list
+// showed: another document took it, it is no longer there, it changed. Start shows nothing for
+// them; the editor names the origin.
+inline constexpr int RaspunsOriginePreluata = 12;
+inline constexpr int RaspunsOrigineLipsa = 13;
+inline constexpr int RaspunsOrigineModificata = 14;
+
 // Asks Start for `document` (its key, depot, class and dates) with the request's values. Returns
 // the answer: 0 accepted, and then the document's key and the session's DocumentCurent hold the
 // returned key without the blanks around it and the heartbeat runs. Answers 1 to 9 and 11 show

@@ -132,6 +132,21 @@ const QString IntrebareRenuntare =
     QStringLiteral("Renuntati la document?\r\nStocul miscat de liniile lui, blocarea si numarul lui"
                    " (daca este ultimul dat in serie) vor fi eliberate.");
 
+// The same for a stored document in change whose save was refused (IesireDinModificare).
+const QString IntrebareRenuntareModificari =
+    QStringLiteral("Renuntati la modificari?\r\nDocumentul ramane cum a fost salvat; stocul miscat de modificare"
+                   " si blocarea lui vor fi eliberate.");
+
+// The document (DocumentCurent) whose save the server's rules refused; empty once a save went
+// through or the editor was left. Kept by key, so that a refusal met by one document never asks
+// on the way back of the next.
+QString salvareRefuzata;
+
+QString documentDeschis()
+{
+    return ModulSubrutine::Context().DocumentCurent.trimmed();
+}
+
 }  // namespace
 
 void ParasesteEditorul(platform::forms::Forma &editor, bool &documentPornit)
@@ -141,6 +156,7 @@ void ParasesteEditorul(platform::forms::Forma &editor, bool &documentPornit)
     if (documentPornit || ModulSubrutine::Context().InModificare)
         ModulSubrutine::ParasesteDocumentul();
     documentPornit = false;
+    salvareRefuzata.clear();
     editor.Unload();
 }
 
@@ -195,7 +211,9 @@ bool IesireDinDocument(platform::forms::Forma &editor, bool &documentPornit, con
 {
     if (IesireDinDocumentPreluat(editor, documentPornit))
         return true;
-    if (!documentPornit || ModulSubrutine::Context().InModificare)
+    if (ModulSubrutine::Context().InModificare)
+        return IesireDinModificare(editor, documentPornit);
+    if (!documentPornit)
         return false;
     const QString intrebare =
         origine.descriere.isEmpty() ? IntrebareRenuntare : IntrebareRenuntare + QStringLiteral("\r\n") + origine.descriere;
@@ -209,6 +227,28 @@ bool IesireDinDocument(platform::forms::Forma &editor, bool &documentPornit, con
         return false;
     }
     documentPornit = false;
+    editor.Unload();
+    return true;
+}
+
+bool IesireDinModificare(platform::forms::Forma &editor, bool &documentPornit)
+{
+    if (!ModulSubrutine::Context().InModificare || salvareRefuzata.isEmpty() || salvareRefuzata != documentDeschis())
+        return false;
+    // Yes throws the typed changes away: the default is No, so a Return meant for the lines keeps them.
+    if (ModulSubrutine::objMesaj().Arata(IntrebareRenuntareModificari, 32,
+                                         platform::components::CutieMesaj::DaNuImplicitNu, editor.Caption(), 0,
+                                         0) != platform::components::CutieMesaj::Da)
+        return false;
+    // The release stops the heartbeat; rolled back, the lock is still this computer's and beats again.
+    const bool cuSesiune = ModulSubrutine::SesiuneActiva();
+    if (!ModulSubrutine::ParasesteDocumentul()) {
+        if (cuSesiune)
+            ModulSubrutine::ReiaSesiunea();
+        return false;
+    }
+    documentPornit = false;
+    salvareRefuzata.clear();
     editor.Unload();
     return true;
 }
@@ -240,6 +280,7 @@ bool SalvareDocument::scrie(const QString &cheie, const std::function<void(Scrie
             scrie(s);
             tranzactie.commit();
         });
+        salvareRefuzata.clear();
         return true;
     } catch (const RefuzSalvare &r) {
         text = r.text;
@@ -252,6 +293,11 @@ bool SalvareDocument::scrie(const QString &cheie, const std::function<void(Scrie
             return false;
         }
         text = e.Descriere;
+        // Refused by the server's own rules (a period closed meanwhile, the document validated):
+        // nothing typed in the editor changes that, so from now on its way back may drop the
+        // changes. A refusal of the editor's own (stock missing for a line) the lines can mend.
+        if (e.Numar == platform::err::IncalcareIntegritate)
+            salvareRefuzata = documentDeschis();
     }
     reiaSesiunea();
     esueaza(text, icon, titlu);

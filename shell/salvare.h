@@ -145,10 +145,23 @@ struct OrigineDocument {
 // still the last given, what it took of its origin) and unloads the editor; No goes back to the lines, as does a failure
 // (said). A document another computer took over is left as by IesireDinDocumentPreluat, with no
 // question: nothing of it is this computer's to give back. A stored document open for change is
-// not asked about. The question's default is No: Return, as Escape, keeps the document. A
-// document made from another names its origin (`origine`) in the question, and Yes gives back
-// what it took of it in the same transaction. True when the editor was left.
+// asked about as IesireDinModificare asks. The question's default is No: Return, as Escape, keeps
+// the document. A document made from another names its origin (`origine`) in the question, and
+// Yes gives back what it took of it in the same transaction. True when the editor was left.
 bool IesireDinDocument(platform::forms::Forma &editor, bool &documentPornit, const OrigineDocument &origine = {});
+
+// The same way back for a stored document open for change (InModificare), which its editor too
+// lets go only by its save. Once the server's rules refused a save of it (its period closed by a
+// validation meanwhile, the document validated: nothing typed in the editor changes them) no
+// save of it may ever succeed from here, so the way back asks whether to drop the changes; a
+// refusal of the editor's own (stock missing for a line), which the lines mend, asks nothing.
+// (A document another computer took over is left with no question: IesireDinDocumentPreluat.)
+// Yes leaves the stored document as it was stored and gives back what the change took
+// (ModulSubrutine::ParasesteDocumentul: the stock its lines moved, its lock) and unloads the
+// editor; No goes back to the lines, as does a failure (said). Before such a refusal (the way
+// back to the lines as it always was), after a save that went through, and for a new document,
+// nothing is asked and false returned. Default No. True when the editor was left.
+bool IesireDinModificare(platform::forms::Forma &editor, bool &documentPornit);
 
 // A stored document its editor cannot go on opening (deleted meanwhile, left without lines,
 // validated): the document is left as by an editor's exit (ModulSubrutine::ParasesteDocumentul),

@@ -572,8 +572,8 @@ void OsBonConsum::Salveaza()
 
 void OsBonConsum::RevinoLaDocument()
 {
-    // Back to a document another computer took over, or to a new one the user abandons: out of
-    // it instead.
+    // Back to a document another computer took over, to a new one the user abandons, or to a
+    // stored one whose changes the user drops once its save was refused: out of it instead.
     if (shell::IesireDinDocument(*this, pornit_))
         return;
     frmTrans->hide();

@@ -385,8 +385,9 @@ void OSInventar::Renunta() { inchide(); }
 
 void OSInventar::RevinoLaLinii()
 {
-    // Back to a stock-taking another computer took over: out of it instead.
-    if (shell::IesireDinDocumentPreluat(*this, blocat_))
+    // Back to a stock-taking another computer took over, or to a stored one whose changes the
+    // user drops once its save was refused: out of it instead.
+    if (shell::IesireDinDocumentPreluat(*this, blocat_) || shell::IesireDinModificare(*this, blocat_))
         return;
     LiniiInv->Activeaza(true);
     frmTrans->hide();

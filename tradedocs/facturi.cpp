@@ -277,6 +277,7 @@ void Facturi::Form_Load()
     document_ = {};
     document_.clasa = c.EcCurent;
     DinAviz.clear();
+    ValoareOrigine = 0;
     origine_ = {};
     bolAvizTransferat = false;
     CuChitanta = false;
@@ -603,7 +604,7 @@ void Facturi::Form_Unload(bool &Cancel)
     LiniiCentre = std::make_unique<ColectieRanduri>();
     documentPornit_ = false;
     // The browser lists the class now in EcCurent.
-    shell::comert::RevinoLaBrowser(*this);
+    shell::comert::RevinoLaBrowser(*this, std::exchange(recitesteLista_, false));
 }
 
 // Leaves the editor: the lock of a document it holds goes back first (a document reserved and

@@ -104,6 +104,7 @@ public:
     // ---- public members ----
     QString Lp = QStringLiteral("LP");
     QString DinAviz;
+    double ValoareOrigine = 0;   // an order's value as the browser's list read it
     quint8 EsteStorno = 1;   // 1 plain or from delivery notes, 2 reversal, 3 from an order
     bool bolAvizTransferat = false;
     double TvaServicii = 0;
@@ -112,6 +113,7 @@ public:
     int esteStorno() const { return EsteStorno; }
     void setEsteStorno(int v) override { EsteStorno = quint8(v); }
     void setDinAviz(const QString &document) override { DinAviz = document; }
+    void setValoareOrigine(double valoare) override { ValoareOrigine = valoare; }
     void setAvizTransferat(bool transferat) override { bolAvizTransferat = transferat; }
     void PunePartenerul(const shell::PartenerPredat &partener) override;
     void FocusPrimulCamp() override;
@@ -303,6 +305,9 @@ private:
     // What the document took of the one it was made from, given back when it is given up.
     shell::OrigineDocument origine_;
     shell::OrigineDocument origineLuata(const QString &d) const;
+    // facturi_origine.cpp: Start refused the origin as no longer what the list showed.
+    bool origineRefuzata(int raspuns);
+    bool recitesteLista_ = false;   // the browser reads its list again when the editor leaves
 
 public:
     const shell::DocumentDeschis &documentDeschis() const { return document_; }

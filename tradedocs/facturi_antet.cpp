@@ -337,11 +337,15 @@ void Facturi::rezervaNumarFurnizor()
     c.DocumentCurent = txtSerie->Text() + QLatin1Char(' ') + txtDocument->Text();
     int operatiune = 5;
     QString transferat;
-    if (c.InModificare && EsteStorno == 1) {
-        operatiune = 6;
+    if (c.InModificare) {
+        // The note, the order or the document reversed, checked by Start with the number.
+        if (EsteStorno == 1)
+            operatiune = 6;
         transferat = DinAviz;
     }
     const int r = pornesteDocumentul(operatiune, 0, transferat, 0);
+    if (origineRefuzata(r))
+        return;
     if (r == 1 || r == 5) {
         txtDocument->SetFocus();
         return;
@@ -355,14 +359,18 @@ void Facturi::rezervaNumarFurnizor()
     if (r != 0)
         return;
     documentRezervat();
-    IncepeLiniile(200);
+    if (isLoaded())
+        IncepeLiniile(200);
 }
 
 int Facturi::pornesteDocumentul(int operatiune, int IdTop, const QString &transferat, int catreDep)
 {
     return ModulSubrutine::IncepeDocument({.Operatiune = operatiune, .IdTop = IdTop, .Client = txtTert->Text(),
         .DenumireClient = txtClient->Caption(), .Agent = txtAgent->Tag().toInt(), .DenumireAgent = txtAgent->Text(),
-        .DebitMaxim = txtCredit->Valoare(), .DocTransferat = transferat, .CatreDep = catreDep});
+        .DebitMaxim = txtCredit->Valoare(),
+        // An order goes with its value as the list read it: Start refuses one changed since.
+        .SoldTotal = !transferat.isEmpty() && EsteStorno == 3 ? ValoareOrigine : 0.0, .DocTransferat = transferat,
+        .CatreDep = catreDep});
 }
 
 void Facturi::documentRezervat()

@@ -28,7 +28,8 @@ namespace vbKey = platform::forms::vbKey;
 void Facturi::inchideCadrul(Frame *cadru)
 {
     // Back from the frames that follow the lines: out of a document another computer took over,
-    // or out of a new one the user abandons there (its save may never succeed).
+    // out of a new one the user abandons there (its save may never succeed), or out of a stored
+    // one whose changes the user drops once its save was refused.
     if ((cadru == frmTrans || cadru == fmeChitante) && shell::IesireDinDocument(*this, documentPornit_, origine_))
         return;
     LiniiFacturi->Activeaza(true);

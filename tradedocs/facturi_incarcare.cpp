@@ -351,9 +351,9 @@ void Facturi::StergeLinii()
 // note taken into an invoice (view only), a reversal (a supplier reversal takes the goods from
 // stock again; a client reversal brings them back into the depot, as its lines would have,
 // typed, so that the stock agrees with the lines that a later change or delete takes back), an
-// order (its goods taken from stock, the order deleted). The reads, the stock moves and the
-// order's deletion are one transaction; a failure undoes them all and puts no line in. The
-// totals are those of the origin's rows.
+// order (its goods taken from stock; Start already took the order itself, under its lock, with
+// the number). The reads and the stock moves are one transaction; a failure undoes them all and
+// puts no line in. The totals are those of the origin's rows.
 void Facturi::PreiaLiniileOriginii()
 {
     ContextDocument &c = ModulSubrutine::Context();
@@ -392,13 +392,15 @@ void Facturi::PreiaLiniileOriginii()
     case 3:
         text = QStringLiteral("Acesta Factura  Provine din   ") + d;
         // The order's text lines come along as the invoice's text lines, in their places: the
-        // order is deleted here, and its texts would be lost with it.
+        // order goes with the invoice's save, and its texts would be lost with it. Start took the
+        // order for this document, under its lock: its rows are the copy kept until the save.
         sql = QStringLiteral("SELECT CL.Crt, CL.Cod, CL.Denumire, CL.Cantitate, CL.Pret * LpVal.Curs, 0, p.TVA, 0, tp.Fel"
-                             " FROM CoduriProdus p INNER JOIN CL ON p.[Cod Produs] = CL.Cod"
+                             " FROM CoduriProdus p INNER JOIN LiniiComenziPreluate CL ON p.[Cod Produs] = CL.Cod"
                              " INNER JOIN TipuriProduse tp ON p.[Tip Produs] = tp.[Tip Produs]"
-                             " INNER JOIN CC ON CL.Document = CC.Document INNER JOIN LpVal ON CC.Valuta = LpVal.Valuta"
+                             " INNER JOIN ComenziPreluate CC ON CL.Document = CC.Document"
+                             " INNER JOIN LpVal ON CC.Valuta = LpVal.Valuta"
                              " WHERE CL.Document = ?"
-                             " UNION ALL SELECT CL.Crt, CL.Denumire, ';', 3, 4, 5, 6, 7, 100 FROM CL"
+                             " UNION ALL SELECT CL.Crt, CL.Denumire, ';', 3, 4, 5, 6, 7, 100 FROM LiniiComenziPreluate CL"
                              " WHERE CL.Document = ? AND %1 ORDER BY 1")
                   .arg(shell::ConditieLinieTextComanda(QStringLiteral("CL")));
         iaDinStoc = client;
@@ -419,19 +421,6 @@ void Facturi::PreiaLiniileOriginii()
             platform::db::Legatura &l = aMdiAlba::instance().Legatura();
             acordate.clear();
             randuri = citesteLinii(sql, valori);
-            if (EsteStorno == 3) {
-                // Kept as it was until this invoice is saved: given up, the invoice gives it back.
-                l.Execute(QStringLiteral("INSERT INTO ComenziPreluate (Document, DocumentNou, Depozit, Data, Tert, Denumire, Ec,"
-                                         " Valoare, Agent, DenumireA, Sold, LP, Data2, Valuta)"
-                                         " SELECT Document, ?, Depozit, Data, Tert, Denumire, Ec, Valoare, Agent, DenumireA,"
-                                         " Sold, LP, Data2, Valuta FROM CC WHERE Document = ?"),
-                          {document_.cheie, d});
-                l.Execute(QStringLiteral("INSERT INTO LiniiComenziPreluate (Document, Crt, Cod, Denumire, Pret, Cantitate, C)"
-                                         " SELECT Document, Crt, Cod, Denumire, Pret, Cantitate, C FROM CL WHERE Document = ?"),
-                          {d});
-                l.Execute(QStringLiteral("DELETE FROM CL WHERE Document = ?"), {d});
-                l.Execute(QStringLiteral("DELETE FROM CC WHERE Document = ?"), {d});
-            }
             const auto ia = [&](const RandLinie &r) { return iaDinStoc && !r.text() && felStocat(r.fel); };
             const auto aduce = [&](const RandLinie &r) {
                 return EsteStorno == 2 && !r.text() &&
@@ -455,6 +444,12 @@ void Facturi::PreiaLiniileOriginii()
         });
     } catch (const platform::Eroare &e) {
         ModulSubrutine::ArataEroarea(e);
+        // Start took the order with the number: an invoice that could not take its lines gives
+        // both back, or a save of it would keep the order as invoiced.
+        if (EsteStorno == 3 && ModulSubrutine::RenuntaLaDocument()) {
+            documentPornit_ = false;
+            Unload();
+        }
         return;
     }
     if (EsteStorno == 2 || EsteStorno == 3)
@@ -533,7 +528,10 @@ void Facturi::SerieAleasa(int IdTop, const QString &TipHartie)
     } else if (EsteStorno == 1) {
         operatiune = 1;
         transferat = DinAviz;
-    } else if (EsteStorno != 2 && EsteStorno != 3) {
+    } else if (EsteStorno == 2 || EsteStorno == 3) {
+        // Start checks the order or the document reversed as it takes the number.
+        transferat = DinAviz;
+    } else {
         cerere = false;
     }
     // A series that takes a cash receipt is refused here, before Start takes its number, when
@@ -544,11 +542,14 @@ void Facturi::SerieAleasa(int IdTop, const QString &TipHartie)
         return;
     }
     const int r = cerere ? pornesteDocumentul(operatiune, IdTop, transferat, catreDep) : 0;
-    if (shell::comert::NumarSerieRefuzat(r, *txtDocument, *lblDataDocument, *lblDataPlata, *Calendar))
+    if (origineRefuzata(r) ||
+        shell::comert::NumarSerieRefuzat(r, *txtDocument, *lblDataDocument, *lblDataPlata, *Calendar))
         return;
     if (r != 0)
         return;
     documentRezervat();
+    if (!isLoaded())
+        return;
     txtDocument->setText(c.DocumentCurent);
     IncepeLiniile(TipHartie == QLatin1String("A4") ? 200 : 6);
 }

@@ -90,6 +90,8 @@ struct IdleSessions {
     std::condition_variable givenBack;
     // Databases whose spare session is being opened (see openSpare).
     std::set<QString> openingSpare;
+    // Those of them whose session is made ready as a connection opens (warmListSession).
+    std::set<QString> warming;
 };
 
 IdleSessions &idleSessions() {
@@ -101,6 +103,16 @@ QString sessionKey(const AsyncQuery &q) { return q.server + QLatin1Char('\n') + 
 
 // How long a list waits at most for a session being opened ahead (see openSpare).
 constexpr std::chrono::milliseconds kWaitForOpening{5000};
+
+// Sessions kept idle per database. Every session holds one of the server's connection slots
+// (max_connections) whether it works or not, and an office's computers share them: a computer
+// keeps the one its next list reads on, and opens another only while a list still fills (the
+// next list, a header click, finds it ready) or while two lists read at once.
+constexpr std::size_t kIdleSessions = 1;
+// A list that took the last idle session and still holds it this long after its first block
+// fills on: only then is a spare opened for the next list. A shorter one gives its session back
+// within it, and a spare opened for it would only be closed again.
+constexpr std::chrono::milliseconds kSpareAfter{100};
 
 // Closes the idle connections of `file` (of every file when null); those in use are not kept.
 void closeIdle(const QString *file) {
@@ -324,7 +336,17 @@ void giveBackSession(const AsyncQuery &q, std::unique_ptr<PgConnection> connecti
     if (!fit)
         return;
     auto &idle = s.byDatabase[sessionKey(q)];
-    if (idle.size() < kIdlePerFile && QCoreApplication::instance()) {
+    std::unique_ptr<PgConnection> closing;
+    if (idle.size() >= kIdleSessions) {
+        // One that has read lists rather than the spare opened while this one filled: its server
+        // process has the tables' pages mapped.
+        const auto spare = std::find_if(idle.begin(), idle.end(), [](const IdleSession &i) { return i.spare; });
+        if (spare != idle.end()) {
+            closing = std::move(spare->connection);
+            idle.erase(spare);
+        }
+    }
+    if (idle.size() < kIdleSessions && QCoreApplication::instance()) {
         idle.push_back({std::move(connection), q.registry});
         s.givenBack.notify_all();
     }
@@ -351,15 +373,26 @@ PgConnection::OpenRequest sessionRequest(const AsyncQuery &q) {
 // header click drops this list while it fills, and the next one then finds a session idle
 // instead of waiting for this one's to stop or opening its own. One at a time per database;
 // the kept ones stay bounded (giveBackSession).
-void openSpare(const AsyncQuery &q) {
+void openSpare(const AsyncQuery &q, bool afterList) {
     IdleSessions &s = idleSessions();
     const QString key = sessionKey(q);
     {
         std::lock_guard lock(s.mutex);
         if (!s.openingSpare.insert(key).second)
             return;
+        if (!afterList)
+            s.warming.insert(key);
     }
-    pool().start([request = sessionRequest(q), key, sql = q.sql, values = q.values] {
+    pool().start([request = sessionRequest(q), key, sql = q.sql, values = q.values, afterList] {
+        if (afterList) {
+            IdleSessions &s = idleSessions();
+            std::unique_lock lock(s.mutex);
+            if (s.givenBack.wait_for(lock, kSpareAfter, [&] { return !s.byDatabase[key].empty(); })) {
+                s.openingSpare.erase(key);
+                s.givenBack.notify_all();
+                return;
+            }
+        }
         auto connection = std::make_unique<PgConnection>();
         try {
             connection->open(request);
@@ -371,8 +404,9 @@ void openSpare(const AsyncQuery &q) {
         IdleSessions &s = idleSessions();
         std::unique_lock lock(s.mutex);
         s.openingSpare.erase(key);
+        s.warming.erase(key);
         auto &idle = s.byDatabase[key];
-        if (connection && idle.size() < kIdlePerFile && QCoreApplication::instance())
+        if (connection && idle.size() < kIdleSessions && QCoreApplication::instance())
             idle.push_back({std::move(connection), request.registry, true});
         s.givenBack.notify_all();   // a list waiting for it goes on either way
         lock.unlock();   // a session not kept closes outside the lock
@@ -425,7 +459,43 @@ void warmListSession(const QString &server, const QString &catalog, const Proced
         if (std::any_of(idle.begin(), idle.end(), [&](const IdleSession &i) { return i.registry == registry; }))
             return;
     }
-    openSpare(q);
+    openSpare(q, false);
+}
+
+LentSession lendIdleSession(const QString &server) {
+    LentSession lent;
+    IdleSessions &s = idleSessions();
+    std::lock_guard lock(s.mutex);
+    const QString prefix = server + QLatin1Char('\n');
+    for (auto &[key, idle] : s.byDatabase) {
+        if (!key.startsWith(prefix))
+            continue;
+        for (auto it = idle.begin(); it != idle.end(); ++it) {
+            PGconn *c = it->connection->handle();
+            if (!c || PQstatus(c) != CONNECTION_OK || PQtransactionStatus(c) != PQTRANS_IDLE)
+                continue;
+            lent = {std::move(it->connection), key, it->registry, it->spare};
+            idle.erase(it);
+            return lent;
+        }
+    }
+    return lent;
+}
+
+void giveBackLent(LentSession lent) {
+    if (!lent.connection)
+        return;
+    PGconn *c = lent.connection->handle();
+    if (!c || PQstatus(c) != CONNECTION_OK || PQtransactionStatus(c) != PQTRANS_IDLE || PQisBusy(c))
+        return;   // closed here
+    IdleSessions &s = idleSessions();
+    std::unique_lock lock(s.mutex);
+    auto &idle = s.byDatabase[lent.key];
+    if (idle.size() < kIdleSessions && QCoreApplication::instance()) {
+        idle.push_back({std::move(lent.connection), lent.registry, lent.spare});
+        s.givenBack.notify_all();
+    }
+    lock.unlock();   // a session not kept closes outside the lock
 }
 
 QThreadPool &pool() {
@@ -461,6 +531,11 @@ int runningAsyncQueries() {
         ReadConnections &r = readConnections();
         std::lock_guard lock(r.mutex);
         opening = int(std::count_if(r.byFile.begin(), r.byFile.end(), [](const auto &f) { return f.second.openingSpare; }));
+    }
+    {
+        IdleSessions &s = idleSessions();
+        std::lock_guard lock(s.mutex);
+        opening += int(s.warming.size());
     }
     Workers &w = workers();
     QMutexLocker lock(&w.mutex);

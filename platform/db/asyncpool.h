@@ -41,7 +41,22 @@ std::unique_ptr<PgConnection> takeSession(const AsyncQuery &q, bool &noneLeft,
 void giveBackSession(const AsyncQuery &q, std::unique_ptr<PgConnection> connection, bool stopping);
 void countStopping(const AsyncQuery &q);
 PgConnection::OpenRequest sessionRequest(const AsyncQuery &q);
-void openSpare(const AsyncQuery &q);
+// `afterList`: a list took the last idle session; the spare is opened only if that list still
+// holds it a moment later (see openSpare).
+void openSpare(const AsyncQuery &q, bool afterList = true);
+
+// A session kept idle for lists on `server` (any of its databases), lent for a moment to ask the
+// server something that takes no lock (who holds what a statement waits for), so that question
+// needs no session of its own; none when no list's session is idle. Given back as it was, or
+// closed when it is not (an answer still due).
+struct LentSession {
+    std::unique_ptr<PgConnection> connection;
+    QString key;
+    const ProcedureRegistry *registry = nullptr;
+    bool spare = false;
+};
+LentSession lendIdleSession(const QString &server);
+void giveBackLent(LentSession lent);
 
 // The sessions (the read connections on folders) that lists waited for while they were opened.
 extern std::atomic<int> sessionsOpenedForLists;

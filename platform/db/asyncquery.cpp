@@ -1,6 +1,7 @@
 #include "platform/db/asyncquery.h"
 
 #include "platform/db/asyncpool.h"
+#include "platform/db/pgdiagnostic.h"
 #include "platform/db/procedureregistry.h"
 #include "platform/db/sqlstatement.h"
 
@@ -94,7 +95,9 @@ void readList(const std::shared_ptr<AsyncQuery> &query, const std::function<void
 
 // The reading on PostgreSQL: a session of the worker's own, kept from an earlier list or opened
 // for this one (same server, same search_path), the rows read through a cursor.
-void runOnServer(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &completeOnce, bool &completed) {
+// `lostBefore`: the loss a kept session the list was started on met (see StartedHere::lost).
+void runOnServer(const std::shared_ptr<AsyncQuery> &query, const std::function<void()> &completeOnce, bool &completed,
+                 std::optional<Eroare> lostBefore = std::nullopt) {
     AsyncQuery &q = *query;
     bool spareWanted = false;
     std::unique_ptr<PgConnection> kept = takeSession(q, spareWanted);
@@ -106,7 +109,7 @@ void runOnServer(const std::shared_ptr<AsyncQuery> &query, const std::function<v
     PgConnection &connection = *kept;
     // The kept session's loss: when no new session opens either (a server restarting), the loss
     // is what the list reports, as the user's own connection reports it.
-    std::optional<Eroare> lost;
+    std::optional<Eroare> lost = std::move(lostBefore);
     for (;;) {
         try {
             if (!connection.isOpen()) {
@@ -128,8 +131,11 @@ void runOnServer(const std::shared_ptr<AsyncQuery> &query, const std::function<v
                 },
                 completed, [&](const RunOptions &options) { return connection.run(q.sql, q.values, options); });
         } catch (const Eroare &e) {
+            // A server with no free slot for the new session says so, whatever became of the old.
             if (!completed)
-                q.error = lost && lost->Numar == err::EroareConectare && !connection.isOpen() ? *lost : e;
+                q.error = lost && lost->Numar == err::EroareConectare && !connection.isOpen() && !faraLocuriDeConectare(e)
+                              ? *lost
+                              : e;
         }
         {
             std::lock_guard lock(q.handleMutex);
@@ -220,6 +226,7 @@ struct StartedHere {
     qsizetype tableFunctions = 0;
     bool completed = false;                  // the completion went out (the first block, a failure)
     bool spareWanted = false;                // no other session was idle (see openSpare)
+    std::optional<Eroare> lost;              // the kept session taken was lost while idle
     bool handedOver() const { return session || file; }
 };
 
@@ -266,6 +273,7 @@ StartedHere startOnServerHere(const std::shared_ptr<AsyncQuery> &query, const st
             // A session the server ended while it was idle: the worker reads the list on another.
             if (!session->handle() || PQstatus(session->handle()) != CONNECTION_OK) {
                 here.spareWanted = false;
+                here.lost = e;
                 return here;
             }
             q.error = e;
@@ -413,7 +421,7 @@ void continueOnServer(const std::shared_ptr<AsyncQuery> &query, StartedHere &her
         if (std::exchange(here.spareWanted, false))
             openSpare(q);
     });
-    bool lost = false;
+    std::optional<Eroare> lost;
     try {
         if (!completed)
             connection.readListFirstBlock(options);
@@ -421,13 +429,14 @@ void continueOnServer(const std::shared_ptr<AsyncQuery> &query, StartedHere &her
             awaitFirstPageTurn(q);
         connection.readListRest(options);
     } catch (const Eroare &e) {
-        lost = !completed && !q.cancelled && (!connection.handle() || PQstatus(connection.handle()) != CONNECTION_OK);
-        if (!completed && !lost)
+        if (!completed && !q.cancelled && (!connection.handle() || PQstatus(connection.handle()) != CONNECTION_OK))
+            lost = e;
+        else if (!completed)
             q.error = e;
     }
     releaseSession(q, std::move(here.session));
     if (lost)
-        runOnServer(query, completeOnce, completed);   // the session was lost while idle
+        runOnServer(query, completeOnce, completed, lost);   // the session was lost while idle
 }
 
 // Runs the statement; `complete` is called exactly once, when the completion may go out.
@@ -456,7 +465,7 @@ void run(const std::shared_ptr<AsyncQuery> &query, StartedHere &here, const std:
         if (here.session)
             continueOnServer(query, here, completeOnce, completed);
         else
-            runOnServer(query, completeOnce, completed);
+            runOnServer(query, completeOnce, completed, here.lost);
         if (!completed && q.cancelled && !q.error)
             q.error = Eroare(err::OperatieAnulata, QStringLiteral("Operatia a fost anulata."),
                              QStringLiteral("PostgreSQL"));

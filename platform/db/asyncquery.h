@@ -132,8 +132,9 @@ void warmReadConnection(const QString &path, const QString &cataloguePath, const
 // started (a new session costs 40-60 ms before its first statement).
 void warmListSession(const QString &server, const QString &catalog, const ProcedureRegistry *registry);
 
-// Queries whose worker has not ended yet (a list still being read counts), and read connections
-// being opened ahead on a folder, for the tests.
+// Queries whose worker has not ended yet (a list still being read counts), read connections
+// being opened ahead on a folder and sessions made ready as a connection to a server opens, for
+// the tests.
 int runningAsyncQueries();
 // The sessions on PostgreSQL servers (the read connections on folders) that lists waited for
 // while they were opened, for the tests.

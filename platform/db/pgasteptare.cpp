@@ -3,9 +3,11 @@
 // requests, and tries that wait for no other session's locks.
 #include "platform/db/pgconnection.h"
 
+#include "platform/db/asyncpool.h"
 #include "platform/db/erorimotor.h"
 #include "platform/db/legatura.h"
 #include "platform/db/pgintern.h"
+#include "platform/db/renuntare.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <libpq-fe.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <vector>
 
 namespace platform::db::detail {
@@ -52,16 +55,29 @@ constexpr std::chrono::milliseconds kAskWhoHoldsAfter{2000};
 // be let go, or taken, meanwhile.
 constexpr std::chrono::milliseconds kAskWhoHoldsEvery{500};
 
-// Whether another session holds what a statement waits for, asked of the server on a session of
-// its own (pg_blocking_pids), opened when the answer is late and closed with the wait. Nothing in
-// it blocks the waiting thread: the session is opened and asked without waiting on its socket
-// (on the address the waiting session reached, so no name is looked up), and the question takes
-// no lock another session could hold. Until the server has answered, and when the question
-// cannot be asked at all, nobody is said to hold anything.
+// How long a wait given up waits for the server to answer its cancel before the session is let
+// go (where that is safe: see AnswerWait::droppable). A server that is working answers a cancel
+// at once; one that does not has stopped answering at all.
+constexpr std::chrono::milliseconds kCancelAnswered{500};
+
+thread_local bool waitMayBeGivenUp = true;
+
+// Whether another session holds what a statement waits for, asked of the server (pg_blocking_pids)
+// on the session this computer keeps idle for its lists, lent for the wait, or, when none is
+// idle, on a session of its own, opened when the answer is late and closed with the wait: a
+// computer needs no server connection slot more for it. Nothing in it blocks the waiting thread:
+// a session is opened and asked without waiting on its socket (on the address the waiting session
+// reached, so no name is looked up), and the question takes no lock another session could hold.
+// Until the server has answered, and when the question cannot be asked at all, nobody is said to
+// hold anything.
 class HolderQuestion {
 public:
-    explicit HolderQuestion(PGconn *waiting) : waiting_(waiting) {}
+    HolderQuestion(PGconn *waiting, const QString &server) : waiting_(waiting), server_(server) {}
     ~HolderQuestion() {
+        if (lent_.connection) {
+            giveBack();
+            return;
+        }
         if (conn_)
             PQfinish(conn_);
     }
@@ -95,6 +111,16 @@ private:
 
     void start() {
         stage_ = Stage::Failed;
+        lent_ = lendIdleSession(server_);
+        if (lent_.connection) {
+            conn_ = lent_.connection->handle();
+            if (PQsetnonblocking(conn_, 1) != 0)
+                return;
+            stage_ = Stage::Idle;
+            nextAsk_ = std::chrono::steady_clock::now();
+            ask();
+            return;
+        }
         PQconninfoOption *options = PQconninfo(waiting_);
         if (!options)
             return;
@@ -175,7 +201,27 @@ private:
         }
     }
 
+    // The lent session goes back as it was lent: its answer read, blocking again. An answer the
+    // server has not sent within a moment is not waited for: the session is let go instead.
+    void giveBack() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+        while (stage_ == Stage::Asking && std::chrono::steady_clock::now() < until) {
+            pollfd socket{PQsocket(conn_), POLLIN, 0};
+            ::poll(&socket, 1, 10);
+            read();
+        }
+        if (stage_ == Stage::Asking) {
+            ::shutdown(PQsocket(conn_), SHUT_RDWR);
+            PQconsumeInput(conn_);   // the session is lost, and is closed as such
+        } else {
+            PQsetnonblocking(conn_, 0);
+        }
+        giveBackLent(std::move(lent_));
+    }
+
     PGconn *waiting_;
+    QString server_;
+    LentSession lent_;
     PGconn *conn_ = nullptr;
     Stage stage_ = Stage::None;
     PostgresPollingStatusType polling_ = PGRES_POLLING_WRITING;
@@ -185,17 +231,18 @@ private:
 
 }  // namespace
 
-PgConnection::AnswerWait PgConnection::answerWait(bool mayWaitForRows) const {
+PgConnection::AnswerWait PgConnection::answerWait(bool mayWaitForRows, AnswerWait::Kind kind) const {
     AnswerWait wait;
     wait.hooked = mayWaitForRows && conn_ && limits_.waitHook;
     wait.since = std::chrono::steady_clock::now();
+    wait.kind = kind;
     return wait;
 }
 
 void PgConnection::awaitAnswer(AnswerWait &wait) {
-    if (!wait.hooked)
+    if (!wait.hooked || wait.dropped)
         return;
-    HolderQuestion holders(conn_);
+    HolderQuestion holders(conn_, server_);
     while (PQisBusy(conn_)) {
         pollfd socket{PQsocket(conn_), POLLIN, 0};
         if (socket.fd < 0)
@@ -203,19 +250,44 @@ void PgConnection::awaitAnswer(AnswerWait &wait) {
         ::poll(&socket, 1, 10);
         if (!PQconsumeInput(conn_))
             return;   // the session is gone: reading the answer says so
-        if (wait.givenUp || !PQisBusy(conn_))
+        if (!PQisBusy(conn_))
             continue;
+        if (wait.givenUp) {
+            // A server that does not answer the cancel either has stopped answering: where
+            // nothing can be left written (a transaction's start, a statement of a transaction,
+            // its rollback), the session is let go, and the server undoes its transaction when it
+            // sees it gone. The statement fails as given up; the next one opens a new session.
+            if (wait.kind == AnswerWait::Kind::Droppable &&
+                std::chrono::steady_clock::now() - wait.givenUpAt >= kCancelAnswered) {
+                ::shutdown(PQsocket(conn_), SHUT_RDWR);
+                PQconsumeInput(conn_);
+                wait.dropped = true;
+                letGo_ = true;
+                return;
+            }
+            continue;
+        }
         const auto waited =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wait.since).count();
         const bool held = waited >= kAskWhoHoldsAfter.count() && holders.step();
-        if (!limits_.waitHook(int(std::min<long long>(waited, INT_MAX)), held)) {
+        const bool mayGiveUp = wait.kind != AnswerWait::Kind::Committing;
+        waitMayBeGivenUp = mayGiveUp;
+        const bool goOn = limits_.waitHook(int(std::min<long long>(waited, INT_MAX)), held);
+        waitMayBeGivenUp = true;
+        if (!goOn && mayGiveUp) {
             wait.givenUp = true;
+            wait.givenUpAt = std::chrono::steady_clock::now();
             if (PGcancel *c = PQgetCancel(conn_)) {
                 requestCancel(c);
                 PQfreeCancel(c);
             }
         }
     }
+}
+
+void PgConnection::failIfDropped(const AnswerWait &wait) {
+    if (wait.dropped)
+        throw erori::anulata(kSursa);
 }
 
 namespace {
@@ -231,3 +303,5 @@ void requestCancel(PGcancel *cancel) {
 int cancelRequestsSent() { return cancelRequests.load(); }
 
 }  // namespace platform::db::detail
+
+bool platform::db::asteptareaPoateFiAbandonata() { return detail::waitMayBeGivenUp; }

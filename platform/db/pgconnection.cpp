@@ -162,6 +162,7 @@ void PgConnection::open(const OpenRequest &request) {
             throw openError(server_, db_.lastError().databaseText().isEmpty() ? db_.lastError().text()
                                                                              : db_.lastError().databaseText());
         conn_ = conexiuneLibpq(db_);
+        letGo_ = false;
         if (!conn_)
             throw Eroare(err::EroareConectare, QStringLiteral("Driverul QPSQL nu ofera conexiunea PostgreSQL."),
                          kSursa);
@@ -251,6 +252,10 @@ void PgConnection::reconnectIfLost() {
     } catch (const Eroare &e) {
         awaitingServer_ = true;
         request_ = request;
+        // A server with no free connection slot is there, and full: the administrator must raise
+        // the limit its words name, which no waiting on this side mends.
+        if (faraLocuriDeConectare(e))
+            throw;
         // Still away: the same words as the loss itself, libpq's reason kept.
         throw legaturaPierduta(request.server, e.Detaliu.isEmpty() ? e.Descriere : e.Detaliu);
     }
@@ -280,7 +285,29 @@ void PgConnection::close() {
 }
 
 PGresult *PgConnection::exec(const char *sql) {
-    return PQexec(conn_, sql);
+    // Inside a transaction the answer is awaited as a statement's (drawn, given up); outside one
+    // these are settings and the session's own housekeeping, as quick as a reading.
+    if (!conn_ || !limits_.waitHook || PQtransactionStatus(conn_) != PQTRANS_INTRANS ||
+        PQpipelineStatus(conn_) != PQ_PIPELINE_OFF)
+        return PQexec(conn_, sql);
+    if (!PQsendQuery(conn_, sql))
+        return PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR);
+    AnswerWait wait = answerWait(true, AnswerWait::Kind::Droppable);
+    awaitAnswer(wait);
+    // The last result, as PQexec gives it.
+    PGresult *last = nullptr;
+    while (PGresult *r = PQgetResult(conn_)) {
+        PQclear(last);
+        last = r;
+    }
+    return last ? last : PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR);
+}
+
+std::vector<PgResult> PgConnection::inOneTripHere(const std::function<bool()> &send) {
+    if (!limits_.waitHook || PQtransactionStatus(conn_) != PQTRANS_INTRANS)
+        return inOneTrip(conn_, send);
+    AnswerWait wait = answerWait(true, AnswerWait::Kind::Droppable);
+    return inOneTrip(conn_, send, [&] { awaitAnswer(wait); });
 }
 
 bool PgConnection::inTransaction() const {
@@ -365,7 +392,7 @@ bool PgConnection::readyForReuse() {
     // may be gone with its last words unread; reading them tells the loss apart.
     if (!res || !PQresultErrorField(res, PG_DIAG_SQLSTATE))
         PQconsumeInput(conn_);
-    const Eroare e = serverError(res);
+    const Eroare e = letGo_ ? erori::anulata(kSursa) : serverError(res);
     PQclear(res);
     if (inTransaction())
         forgetTimeoutSetInTransaction();   // a failed transaction ends in a rollback
@@ -374,7 +401,7 @@ bool PgConnection::readyForReuse() {
 
 void PgResultDeleter::operator()(pg_result *r) const { PQclear(r); }
 
-std::vector<PgResult> inOneTrip(PGconn *conn, const std::function<bool()> &send) {
+std::vector<PgResult> inOneTrip(PGconn *conn, const std::function<bool()> &send, const std::function<void()> &await) {
     std::vector<Result> results;
     while (PGresult *r = PQgetResult(conn))
         PQclear(r);
@@ -382,6 +409,8 @@ std::vector<PgResult> inOneTrip(PGconn *conn, const std::function<bool()> &send)
     const bool sent = send() && PQpipelineSync(conn);
     // Each statement's result, a null after each, and the end of the pipeline.
     for (int idle = 0; sent && idle < 4 && PQstatus(conn) == CONNECTION_OK;) {
+        if (await)
+            await();
         PGresult *r = PQgetResult(conn);
         if (!r) {
             ++idle;

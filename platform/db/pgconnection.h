@@ -45,7 +45,9 @@ using PgResult = std::unique_ptr<pg_result, PgResultDeleter>;
 // server skipped after a refused one answers PGRES_PIPELINE_ABORTED): one round trip for all.
 // Fewer results than were sent when the session failed on the way. What is left of the answer
 // before (a reading's end, once its rows are taken) is set aside first, as PQexec does.
-std::vector<PgResult> inOneTrip(pg_conn *conn, const std::function<bool()> &send);
+// `await`, when given, runs before each result is read (PgConnection::awaitAnswer).
+std::vector<PgResult> inOneTrip(pg_conn *conn, const std::function<bool()> &send,
+                                const std::function<void()> &await = {});
 
 class PgConnection : public MotorLegatura {
 public:
@@ -261,23 +263,51 @@ private:
     static constexpr int kCursorRows = 2000;
     // The wait for the server's answer to a statement just sent (awaitAnswer).
     struct AnswerWait {
+        enum class Kind {
+            // Given up, the statement is cancelled on the server and its answer awaited (a write
+            // outside a transaction: written or not, its answer says which).
+            Cancellable,
+            // As Cancellable; a server that does not answer the cancel within a moment has its
+            // session let go: nothing of it can stay written (a transaction's start, a statement
+            // inside a transaction, a rollback).
+            Droppable,
+            // The transaction's commit: drawn, never given up (asteptareaPoateFiAbandonata).
+            Committing,
+        };
         bool hooked = false;   // the wait hook hears of it
         std::chrono::steady_clock::time_point since;
+        Kind kind = Kind::Cancellable;
         bool givenUp = false;  // the hook gave it up: the statement was cancelled on the server
+        std::chrono::steady_clock::time_point givenUpAt;
+        bool dropped = false;  // the session was let go (Droppable): the statement is given up
     };
     // The wait of a statement sent now; hooked when it `mayWaitForRows` (one of a transaction,
-    // or a write outside one: readings outside a transaction never wait for rows on a server)
-    // and a wait hook is set.
-    AnswerWait answerWait(bool mayWaitForRows) const;
+    // the transaction's own start and end, or a write outside one: readings outside a
+    // transaction never wait for rows on a server) and a wait hook is set.
+    AnswerWait answerWait(bool mayWaitForRows, AnswerWait::Kind kind = AnswerWait::Kind::Cancellable) const;
     // Before reading the answer: while the server has not answered and the wait is hooked, waits
     // on the socket a few milliseconds at a time, telling the wait hook how long the statement
     // has waited, so the window is drawn and the wait can be given up; once the hook gives it up
-    // the statement is cancelled on the server, whose answer is then its cancellation. Never
-    // blocks longer than the statement would: the answer comes either way.
+    // the statement is cancelled on the server, whose answer is then its cancellation, or, when
+    // that answer does not come and the wait is Droppable, the session is let go. Never blocks
+    // longer than the statement would: the answer comes either way.
     void awaitAnswer(AnswerWait &wait);
+    // Throws "given up" for a wait whose session was let go, the session then lost (inside a
+    // transaction, until its owner rolls back).
+    void failIfDropped(const AnswerWait &wait);
     // Ends the pipeline of a statement run inside its savepoint; a failed one is rolled back to it.
     void endPipeline(bool succeeded);
     [[noreturn]] void fail(pg_result *res);
+    // The transaction's commit, with what it wrote read back when the session is lost before
+    // its answer (readBackCommit).
+    int commit(StatementOutcome &outcome);
+    // A commit whose answer the lost session never gave: on a new session, whether the server
+    // made it (by its transaction id, `xid`, when it had one); returns when it did, else throws
+    // what the user is told: not written, or not known.
+    void readBackCommit(bool xidKnown, const QByteArray &xid);
+    // `inOneTrip` on this session, its answers awaited as a statement's (awaitAnswer) when
+    // inside a transaction.
+    std::vector<PgResult> inOneTripHere(const std::function<bool()> &send);
     // Replaces a table function named in the statement's FROM by a temporary table holding the
     // rows its body gives (the body runs now, on this session); the arguments bound to "?" are
     // taken out of `values`.
@@ -308,6 +338,9 @@ private:
     OpenRequest request_;          // what open() was given: a lost session is reopened with it
     bool awaitingServer_ = false;  // lost, and reopening it has failed so far
     bool lostInTransaction_ = false;
+    // The session was let go after a give-up the server did not answer (AnswerWait::Droppable):
+    // what fails on it now was given up.
+    bool letGo_ = false;
     QString name_;
     QString server_;
     QString catalog_;

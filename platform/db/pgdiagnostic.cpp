@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <optional>
 #include <vector>
 
 namespace platform::db {
@@ -179,6 +180,22 @@ CauzaConectare cauzaTls(const QString &server, const Incercare &prima, int timeo
     return CauzaConectare::NumeCertificat;
 }
 
+// A refusal for want of a free connection slot (53300), by the limit it names; libpq's text of
+// the first attempt counts too: a slot freed meanwhile lets the second attempt through.
+std::optional<CauzaConectare> cauzaLocuri(const QString &sqlstate, const QString &text)
+{
+    const bool locuri = sqlstate == QLatin1String("53300") || text.contains(QLatin1String("too many clients")) ||
+                        text.contains(QLatin1String("remaining connection slots are reserved")) ||
+                        text.contains(QLatin1String("too many connections for"));
+    if (!locuri)
+        return std::nullopt;
+    if (text.contains(QLatin1String("too many connections for role")))
+        return CauzaConectare::LocuriRol;
+    if (text.contains(QLatin1String("too many connections for database")))
+        return CauzaConectare::LocuriBaza;
+    return CauzaConectare::LocuriServer;
+}
+
 CauzaConectare cauza(const QString &server, const Incercare &r, int timeoutSecunde)
 {
     if (r.esuataLaInceput) {
@@ -202,6 +219,8 @@ CauzaConectare cauza(const QString &server, const Incercare &r, int timeoutSecun
         return CauzaConectare::Hba;
     if (r.sqlstate == QLatin1String("3D000"))
         return CauzaConectare::BazaLipsa;
+    if (const auto locuri = cauzaLocuri(r.sqlstate, r.text))
+        return *locuri;
     if (r.ceraParola)
         return fisierParoleIgnorat(r.optiuni) ? CauzaConectare::ParolaFisierDeschis : CauzaConectare::FaraParola;
     if (r.tls)
@@ -251,6 +270,18 @@ const QHash<CauzaConectare, QString> &texte()
         {CauzaConectare::NumeNegasit,
          QStringLiteral("Calculatorul numit in %1 nu poate fi gasit in retea: numele lui nu este cunoscut (DNS sau "
                         "/etc/hosts). Verificati numele serverului.")},
+        {CauzaConectare::LocuriServer,
+         QStringLiteral("Serverul %1 nu mai primeste conexiuni: toate locurile de conectare (max_connections) sunt "
+                        "ocupate. Anuntati administratorul serverului sa mareasca max_connections (ALTER SYSTEM SET "
+                        "max_connections = ..., apoi pg_ctlcluster 15 main restart).")},
+        {CauzaConectare::LocuriRol,
+         QStringLiteral("Serverul %1 nu mai primeste conexiuni pentru acest rol: rolul are deja toate conexiunile "
+                        "permise (CONNECTION LIMIT). Anuntati administratorul serverului sa mareasca limita rolului "
+                        "(ALTER ROLE ... CONNECTION LIMIT ...).")},
+        {CauzaConectare::LocuriBaza,
+         QStringLiteral("Serverul %1 nu mai primeste conexiuni la aceasta baza de date: baza are deja toate "
+                        "conexiunile permise (CONNECTION LIMIT). Anuntati administratorul serverului sa mareasca "
+                        "limita bazei (ALTER DATABASE ... CONNECTION LIMIT ...).")},
         {CauzaConectare::Alta,
          QStringLiteral("Conectarea la serverul %1 nu a reusit. Anuntati administratorul serverului.")},
     };
@@ -263,7 +294,8 @@ Eroare diagnosticConectare(const QString &server, const QString &textLibpq, int 
 {
     const Incercare r = incearca(server, {}, std::max(1, timeoutSecunde));
     // Refused the first time, through this time: what the first attempt said stands.
-    const CauzaConectare c = r.reusita ? CauzaConectare::Alta : cauza(server, r, std::max(1, timeoutSecunde));
+    const CauzaConectare c = r.reusita ? cauzaLocuri(QString(), textLibpq).value_or(CauzaConectare::Alta)
+                                       : cauza(server, r, std::max(1, timeoutSecunde));
     Eroare e(err::EroareConectare, texte().value(c).arg(server), kSursa);
     e.Detaliu = textLibpq.isEmpty() ? r.text : textLibpq;
     qWarning("PostgreSQL %s: %s", qPrintable(server), qPrintable(r.text.isEmpty() ? textLibpq : r.text));
@@ -335,6 +367,12 @@ QString mesajNumeCuParola(const QString &server)
 bool serverInaccesibil(const Eroare &e)
 {
     return cauzaConectare(e) == CauzaConectare::Inaccesibil;
+}
+
+bool faraLocuriDeConectare(const Eroare &e)
+{
+    const CauzaConectare c = cauzaConectare(e);
+    return c == CauzaConectare::LocuriServer || c == CauzaConectare::LocuriRol || c == CauzaConectare::LocuriBaza;
 }
 
 }  // namespace platform::db

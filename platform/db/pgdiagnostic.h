@@ -1,7 +1,8 @@
 #pragma once
 // Why a PostgreSQL server refused or could not take a connection, told apart by what libpq
 // reports beside its text: the SQLSTATE the server sent (28P01 wrong password, 28000 no
-// pg_hba.conf entry for this computer or role, 3D000 no such database), how far the connection
+// pg_hba.conf entry for this computer or role, 3D000 no such database, 53300 no free connection
+// slot: the server's, the role's or the database's limit, which the administrator raises), how far the connection
 // got (not contacted at all; failed in the TLS handshake; names that could not even be
 // resolved, such as an unknown service or a host name nobody knows) and, for a TLS failure, what a connection that asks
 // less of TLS does (the server offers none, its authority is not trusted, its certificate is
@@ -27,6 +28,10 @@ enum class CauzaConectare {
     ServiciuNecunoscut,     // service=NAME names no service
     NumeGresit,             // the name cannot be read as a server's name
     NumeNegasit,            // the server's host name is not known to the network (DNS, /etc/hosts)
+    // 53300: no free connection slot, by the limit that was met
+    LocuriServer,           // the server's max_connections (the slots left are the superusers')
+    LocuriRol,              // the role's CONNECTION LIMIT
+    LocuriBaza,             // the database's CONNECTION LIMIT
     Alta,
 };
 
@@ -40,6 +45,9 @@ CauzaConectare cauzaConectare(const Eroare &e);
 
 // Whether the server could not be contacted at all (not refused, not misnamed).
 bool serverInaccesibil(const Eroare &e);
+// Whether the server refused the connection for want of a free slot (LocuriServer, LocuriRol,
+// LocuriBaza): the administrator raises the limit the text names.
+bool faraLocuriDeConectare(const Eroare &e);
 
 // "application_name='PROGRAM COMPUTER'" for a session's options, so pg_stat_activity shows
 // which program on which computer each session is.

@@ -243,7 +243,7 @@ PgConnection::Prepared *PgConnection::prepare(const QString &text, bool rowKeyWa
         const QByteArray sql = statement.toUtf8();
         const QByteArray open = "SAVEPOINT " + savepoint;
         const QByteArray release = "RELEASE SAVEPOINT " + savepoint;
-        std::vector<Result> answers = inOneTrip(conn_, [&] {
+        std::vector<Result> answers = inOneTripHere([&] {
             return (!guard || PQsendQueryParams(conn_, open.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)) &&
                    PQsendPrepare(conn_, p.name.constData(), sql.constData(), parametri, nullptr) &&
                    (!describe || PQsendDescribePrepared(conn_, p.name.constData())) &&
@@ -395,7 +395,7 @@ void PgConnection::lookUp(const QList<unsigned> &oids) {
     // Tables not seen yet, or changed by another connection since: their columns anew, and the
     // spellings their definitions left, in one round trip whatever their number.
     const char *values[] = {array.constData()};
-    std::vector<Result> answers = inOneTrip(conn_, [&] {
+    std::vector<Result> answers = inOneTripHere([&] {
         return PQsendQueryParams(conn_, kSpellings, 0, nullptr, nullptr, nullptr, nullptr, 0) &&
                PQsendQueryParams(conn_,
                                  "SELECT c.oid, n.nspname, c.relname, a.attnum, a.attname FROM pg_class c "
@@ -557,14 +557,23 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
     const bool guarded = !throughCursor && !rowByRow && !options.eachRow &&
                          PQtransactionStatus(conn_) == PQTRANS_INTRANS && !controlsTransaction(word) &&
                          (!options.withoutSavepoint || timeoutDeferred_ >= 0);
+    const bool transactionOpen = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+    if (transactionOpen && (word == QLatin1String("COMMIT") || word == QLatin1String("END")) && count == 0) {
+        // A time-out asked for the commit is not sent: the session keeps the one it has, which
+        // the next statement sets again if it wants another.
+        timeoutDeferred_ = -1;
+        return commit(outcome);
+    }
     const int timeoutSent = guarded ? std::exchange(timeoutDeferred_, -1) : -1;
     sendDeferredTimeout();
     if (throughCursor)
         return readThroughCursor(statement, word, p, valori.pointeri.data(), options, outcome);
-    // A transaction's own end waits for no row, and must not be given up half-way (a commit the
-    // server made is not to be reported failed).
-    AnswerWait wait = answerWait(!rowByRow && !controlsTransaction(word) &&
-                                 (PQtransactionStatus(conn_) == PQTRANS_INTRANS || writes(word)));
+    // Every wait of a transaction, its own start and end included, is drawn and may be given up;
+    // a write outside one too. Inside a transaction (or starting or ending one) nothing given up
+    // can stay written: a server that does not answer the cancel has its session let go.
+    const bool inOne = transactionOpen || PQtransactionStatus(conn_) == PQTRANS_INERROR || controlsTransaction(word);
+    AnswerWait wait = answerWait(!rowByRow && (inOne || writes(word)),
+                                 inOne ? AnswerWait::Kind::Droppable : AnswerWait::Kind::Cancellable);
     if (guarded) {
         PQenterPipelineMode(conn_);
         if (timeoutSent >= 0) {
@@ -610,6 +619,12 @@ int PgConnection::runOne(const QString &statement, bool rowKeyWanted, const QVar
     if (rowByRow)
         PQsetSingleRowMode(conn_);
     awaitAnswer(wait);
+    if (wait.dropped && (word == QLatin1String("ROLLBACK") || word == QLatin1String("ABORT"))) {
+        // Given up and let go: the server undoes the transaction when it sees the session gone,
+        // which is what the rollback asked; the next statement opens a new session.
+        lostInTransaction_ = false;
+        return count;
+    }
     int taken = 0;
     if (!guarded) {
         taken = readResults(statement, word, p, options, outcome, count, rowByRow, 0);

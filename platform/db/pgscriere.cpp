@@ -8,7 +8,9 @@
 #include "platform/db/pgintern.h"
 #include "platform/db/procedureregistry.h"
 
+#include <QThread>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <libpq-fe.h>
 #include <memory>
@@ -121,11 +123,17 @@ void PgConnection::begin(int timeoutSeconds, int lockWaitSeconds,
     const QByteArray setLock = "SET LOCAL lock_timeout = " + QByteArray::number(lockMs);
     const int programs = lockUnder(timeoutMs(waitSeconds));
     lockTimeoutIsAdmins_ = adminLockMs_ > 0 && (programs == 0 || adminLockMs_ < programs);
-    // BEGIN and the transaction's lock wait go in one round trip.
-    const std::vector<Result> answers = inOneTrip(conn_, [&] {
-        return PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
-               PQsendQueryParams(conn_, setLock.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
-    });
+    // BEGIN and the transaction's lock wait go in one round trip. A server that does not answer
+    // them is waited for as for any statement: drawn, and given up (nothing is written yet).
+    AnswerWait wait = answerWait(true, AnswerWait::Kind::Droppable);
+    const std::vector<Result> answers = inOneTrip(
+        conn_,
+        [&] {
+            return PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+                   PQsendQueryParams(conn_, setLock.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+        },
+        [&] { awaitAnswer(wait); });
+    failIfDropped(wait);
     const PGresult *begun = !answers.empty() ? answers[0].get() : nullptr;
     const PGresult *set = answers.size() > 1 ? answers[1].get() : nullptr;
     const PGresult *failed = PQresultStatus(begun) != PGRES_COMMAND_OK ? begun
@@ -140,6 +148,87 @@ void PgConnection::begin(int timeoutSeconds, int lockWaitSeconds,
     if (status == PQTRANS_INTRANS || status == PQTRANS_INERROR)
         rollbackQuietly();
     throw e;
+}
+
+int PgConnection::commit(StatementOutcome &outcome) {
+    // The transaction's id goes out first, flushed on its own: a session lost before the
+    // commit's answer leaves the server's word on it to be read back by that id.
+    PQenterPipelineMode(conn_);
+    const bool sent =
+        PQsendQueryParams(conn_, "SELECT pg_current_xact_id_if_assigned()::text", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+        PQsendFlushRequest(conn_) && PQsendQueryParams(conn_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+        PQpipelineSync(conn_);
+    // Drawn, never given up: a commit cancelled half-way may still have been made.
+    AnswerWait wait = answerWait(true, AnswerWait::Kind::Committing);
+    bool xidKnown = false;
+    QByteArray xid;
+    Result committed;
+    if (sent) {
+        awaitAnswer(wait);
+        if (Result id{PQgetResult(conn_)}; PQresultStatus(id.get()) == PGRES_TUPLES_OK && PQntuples(id.get()) == 1) {
+            xidKnown = true;
+            xid = PQgetisnull(id.get(), 0, 0) ? QByteArray() : QByteArray(PQgetvalue(id.get(), 0, 0));
+            PQgetResult(conn_);   // the end of its results
+            awaitAnswer(wait);
+            committed.reset(PQgetResult(conn_));
+        } else {
+            committed = std::move(id);
+        }
+    }
+    endPipeline(true);   // the rest of the answer
+    if (PQresultStatus(committed.get()) == PGRES_COMMAND_OK) {
+        outcome.recordsAffected = outcome.recordsAffected < 0 ? 0 : outcome.recordsAffected;
+        return 0;
+    }
+    // The server's own refusal (of the commit, or of the statement before it, when the commit
+    // never ran): the transaction is not made, whether or not the session goes with it.
+    const bool serverSaid = committed && PQresultErrorField(committed.get(), PG_DIAG_SQLSTATE);
+    if (!sessionLost() || serverSaid)
+        fail(committed.release());
+    // No answer at all: the commit may or may not have been made.
+    readBackCommit(xidKnown, xid);
+    return 0;
+}
+
+void PgConnection::readBackCommit(bool xidKnown, const QByteArray &xid) {
+    const QString detail = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+    // The lost session's transaction is over either way: the server made it or undid it.
+    lostInTransaction_ = false;
+    const auto told = [&](const QString &text) {
+        Eroare e(err::EroareConectare, text.arg(server_), kSursa);
+        e.Detaliu = detail;
+        return e;
+    };
+    const Eroare notWritten = told(QStringLiteral(
+        "Legatura cu serverul %1 s-a pierdut la incheierea operatiei; serverul nu a pastrat-o: nimic nu s-a "
+        "scris. Verificati reteaua si incercati din nou."));
+    if (xidKnown && xid.isEmpty())
+        throw notWritten;   // the transaction had written nothing
+    const Eroare unknown = told(QStringLiteral(
+        "Legatura cu serverul %1 s-a pierdut chiar la incheierea operatiei, iar serverul nu a putut spune daca "
+        "a pastrat-o. Verificati daca s-a scris (redeschideti documentul sau lista) inainte de a o face din nou."));
+    if (!xidKnown)
+        throw unknown;
+    // Asked on a new session for a moment: a server that had the commit still ends it.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    for (;;) {
+        QByteArray status;
+        try {
+            reconnectIfLost();
+            const char *values[] = {xid.constData()};
+            Result r(PQexecParams(conn_, "SELECT pg_xact_status($1::xid8)", 1, nullptr, values, nullptr, nullptr, 0));
+            if (PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 0))
+                status = PQgetvalue(r.get(), 0, 0);
+        } catch (const Eroare &) {
+        }
+        if (status == "committed")
+            return;
+        if (status == "aborted")
+            throw notWritten;
+        if (std::chrono::steady_clock::now() >= until)
+            throw unknown;
+        QThread::msleep(100);
+    }
 }
 
 void PgConnection::keepLockWaitWithinAction() {
@@ -208,7 +297,7 @@ bool PgConnection::runSeries(const QString &sql, const QList<QVariantList> &rows
             stopped = e;
         }
         PQpipelineSync(conn_);
-        AnswerWait wait = answerWait(true);
+        AnswerWait wait = answerWait(true, AnswerWait::Kind::Droppable);
         // Each row's answer (the first refused one, then the rest only reported aborted), a
         // null after each, and the end of the pipeline.
         std::vector<long> changed;

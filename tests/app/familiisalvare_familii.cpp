@@ -347,10 +347,8 @@ void TestFamiliiSalvare::notaProductie()
     QCOMPARE(e.LiniiNp->Linii()->NumarElemente(), linii);
 }
 
-// The stock-taking of depot 1: the first product counted one more than its book stock.
-void TestFamiliiSalvare::inventar()
+void TestFamiliiSalvare::introduInventar()
 {
-    const QStringList vechi = chei(QStringLiteral("SELECT IdInventar FROM CapInventar"));
     mesaj_->script(CutieMesaj::Da, QStringLiteral("Data inventarului"));
     QCOMPARE(adaugaDinMeniu(QStringLiteral("151")), &instance<stock::OSInventar>());
     stock::OSInventar &e = instance<stock::OSInventar>();
@@ -362,10 +360,20 @@ void TestFamiliiSalvare::inventar()
     mesaj_->clear();
     LineGridDriver d(*e.LiniiInv);
     QVERIFY(!d.lines().isEmpty());
-    const QString cod = e.LiniiInv->Linii()->Element(1)->Cod();
-    const double inainte = stoc(1, cod);
     d.setPrice(1, 1);
     d.escape();
+}
+
+// The stock-taking of depot 1: the first product counted one more than its book stock.
+void TestFamiliiSalvare::inventar()
+{
+    const QStringList vechi = chei(QStringLiteral("SELECT IdInventar FROM CapInventar"));
+    stock::OSInventar &e = instance<stock::OSInventar>();
+    introduInventar();
+    if (QTest::currentTestFailed())
+        return;
+    const QString cod = e.LiniiInv->Linii()->Element(1)->Cod();
+    const double inainte = stoc(1, cod);
     e.SalveazaDocument();
     QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
     QCOMPARE(aMdiAlba::instance().ActiveForm(), &instance<aDocGrid>());

@@ -1,7 +1,72 @@
-// A new document whose period another user's validation closes while it is open in its editor:
-// its save is refused, and the user still leaves it, everything its Start took given back.
+// A document whose period another user's validation closes while it is open in its editor: its
+// save is refused, and the user still leaves it, a new one with everything its Start took given
+// back, a stored one as it was stored with what its change took given back.
 #include "familiisalvaretestsupport.h"
 #include "server/linie_comanda.h"
+
+namespace {
+
+// The demo's headers a validation marks, with their key column and mark.
+struct AntetMarcat {
+    const char *tabel;
+    const char *cheie;
+    const char *marca;
+};
+const AntetMarcat AnteteMarcate[] = {
+    {"CAP_IESIRI", "Document", "Validat"},     {"CapDocInt", "Document", "Validat"},
+    {"CapDocIntE", "Document", "Validat"},     {"Cap INTRARI", "IdDocument", "Validat"},
+    {"CapBonConsum", "IdBonConsum", "Validat"}, {"CapTransF", "IdTransfer", "Validat"},
+    {"CapInventar", "IdInventar", "Validat"},   {"pNp", "Id", "V"}};
+
+}  // namespace
+
+int TestFamiliiSalvare::inchidePerioada(const QString &perioada)
+{
+    for (const QString &p : perioada.split(QLatin1Char(',')))
+        if (const int rc = server::executaLinieComanda({QStringLiteral("validate"), server_->nume(),
+                                                        QString::number(demo_.IdSocietate), p,
+                                                        QDate(An, 12, 10).toString(Qt::ISODate), QStringLiteral("1")}))
+            return rc;
+    return 0;
+}
+
+std::function<void()> TestFamiliiSalvare::perioadaRedeschisa(const QString &perioada)
+{
+    QMap<QString, QStringList> marcate;
+    for (const AntetMarcat &a : AnteteMarcate)
+        marcate[QLatin1String(a.tabel)] = chei(QStringLiteral("SELECT %1 FROM [%2] WHERE %3 <> 0")
+                                                   .arg(QLatin1String(a.cheie), QLatin1String(a.tabel), QLatin1String(a.marca)));
+    return [this, perioada, marcate] {
+        for (const QString &p : perioada.split(QLatin1Char(',')))
+            legatura().Execute(QStringLiteral("UPDATE Depozite SET %1 = NULL").arg(p));
+        for (const AntetMarcat &a : AnteteMarcate) {
+            const QString t = QLatin1String(a.tabel);
+            const QString m = QLatin1String(a.marca);
+            legatura().Execute(QStringLiteral("UPDATE [%1] SET %2 = 0 WHERE %2 <> 0").arg(t, m));
+            for (const QString &cheie : marcate.value(t))
+                legatura().Execute(QStringLiteral("UPDATE [%1] SET %2 = 1 WHERE %3 = ?").arg(t, m, QLatin1String(a.cheie)),
+                                   {cheie});
+        }
+    };
+}
+
+QStringList TestFamiliiSalvare::randuri(const QString &tabel, const QString &coloana, const QString &cheie)
+{
+    QStringList out;
+    for (auto rs = legatura().Execute(QStringLiteral("SELECT * FROM [%1] WHERE [%2] = ?").arg(tabel, coloana), {cheie});
+         !rs->Eof(); rs->MoveNext()) {
+        QStringList rand;
+        for (int i = 0; i < rs->Fields().Count(); ++i) {
+            const QString nume = rs->Fields(i).Name();
+            // The marks are the validation's, not the change's.
+            if (nume.compare(QLatin1String("Validat"), Qt::CaseInsensitive) != 0 && nume.compare(QLatin1String("V"), Qt::CaseInsensitive) != 0)
+                rand << nume + QLatin1Char('=') + rs->Fields(i).Value().toString();
+        }
+        out << rand.join(QLatin1Char('|'));
+    }
+    out.sort();
+    return out;
+}
 
 void TestFamiliiSalvare::renuntareInPerioadaInchisa_data()
 {
@@ -31,26 +96,7 @@ void TestFamiliiSalvare::renuntareInPerioadaInchisa()
     QFETCH(QString, perioada);
     const QString calculator = ModulSubrutine::Sesiune().NumeCalculator;
     const QString marca = tabel == QLatin1String("pNp") ? QStringLiteral("V") : QStringLiteral("Validat");
-    // The demo's own documents the validation marks are unmarked again and the period reopened
-    // afterwards (by the owner), so the cases after this one find the demo as it was.
-    const std::pair<const char *, const char *> marci[] = {
-        {"CAP_IESIRI", "Document"}, {"CapDocInt", "Document"}, {"CapDocIntE", "Document"}, {"Cap INTRARI", "IdDocument"},
-        {"CapBonConsum", "IdBonConsum"}, {"CapTransF", "IdTransfer"}, {"CapInventar", "IdInventar"}, {"pNp", "Id"}};
-    const auto marcaTabelului = [](const QString &t) { return t == QLatin1String("pNp") ? "V" : "Validat"; };
-    QMap<QString, QStringList> marcate;
-    for (const auto &[t, k] : marci)
-        marcate[QLatin1String(t)] =
-            chei(QStringLiteral("SELECT %1 FROM [%2] WHERE %3 <> 0").arg(QLatin1String(k), QLatin1String(t), marcaTabelului(t)));
-    const auto redeschide = qScopeGuard([&] {
-        legatura().Execute(QStringLiteral("UPDATE Depozite SET %1 = NULL").arg(perioada));
-        for (const auto &[t, k] : marci) {
-            const QString m = QLatin1String(marcaTabelului(t));
-            legatura().Execute(QStringLiteral("UPDATE [%1] SET %2 = 0 WHERE %2 <> 0").arg(QLatin1String(t), m));
-            for (const QString &cheie : marcate.value(QLatin1String(t)))
-                legatura().Execute(QStringLiteral("UPDATE [%1] SET %2 = 1 WHERE %3 = ?").arg(QLatin1String(t), m, QLatin1String(k)),
-                                   {cheie});
-        }
-    });
+    const auto redeschide = qScopeGuard(perioadaRedeschisa(perioada));
     const QMap<QString, double> inainte = stocuri();
     const QVariant serieInainte = valoare(QStringLiteral("SELECT CurrentDoc FROM SeriiDocumente WHERE Serie = 'DMF'"));
 
@@ -59,9 +105,7 @@ void TestFamiliiSalvare::renuntareInPerioadaInchisa()
         return;
     QVERIFY(ModulSubrutine::SesiuneActiva());
 
-    QCOMPARE(server::executaLinieComanda({QStringLiteral("validate"), server_->nume(), QString::number(demo_.IdSocietate),
-                                          perioada, QDate(An, 12, 10).toString(Qt::ISODate), QStringLiteral("1")}),
-             0);
+    QCOMPARE(inchidePerioada(perioada), 0);
     QCOMPARE(numar(QStringLiteral("SELECT %1 FROM [%2] WHERE [%3] = ?").arg(marca, tabel, coloana), {d.cheie}), 0);
 
     mesaj_->setDefaultAnswer(CutieMesaj::OK);
@@ -90,4 +134,142 @@ void TestFamiliiSalvare::renuntareInPerioadaInchisa()
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM Crashed WHERE ComputerName = ?"), {calculator}), 0);
     QCOMPARE(valoare(QStringLiteral("SELECT CurrentDoc FROM SeriiDocumente WHERE Serie = 'DMF'")), serieInainte);
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM CheiRetrase WHERE Cheie = ?"), {d.cheie}), 0);
+}
+
+void TestFamiliiSalvare::renuntareLaModificariInPerioadaInchisa_data()
+{
+    QTest::addColumn<QString>("familie");
+    QTest::addColumn<int>("clasa");          // the class its list opens it as, and its editor
+    QTest::addColumn<QString>("ecran");
+    QTest::addColumn<bool>("blocat");        // its list locks it before it opens
+    QTest::addColumn<QString>("tabel");      // its header and line tables, by their key columns
+    QTest::addColumn<QString>("coloana");
+    QTest::addColumn<QString>("linii");
+    QTest::addColumn<QString>("coloanaLinii");
+    QTest::addColumn<QString>("perioada");   // depot 1's periods that close it
+    QTest::addColumn<double>("cantitate");   // the change: line 1's new quantity, 0 for line 1 deleted
+    QTest::newRow("trade document") << QStringLiteral("factura") << 9 << QStringLiteral("Facturi") << true
+                                    << QStringLiteral("CAP_IESIRI") << QStringLiteral("Document")
+                                    << QStringLiteral("Linii_IESIRI") << QStringLiteral("Document") << QStringLiteral("Clienti")
+                                    << 0.0;
+    QTest::newRow("currency document") << QStringLiteral("factura valuta") << 87 << QStringLiteral("FurnizoriEFacturi") << true
+                                       << QStringLiteral("CapDocIntE") << QStringLiteral("Document")
+                                       << QStringLiteral("Linii DocIntE") << QStringLiteral("Document")
+                                       << QStringLiteral("Furnizori") << 0.0;
+    QTest::newRow("stock document") << QStringLiteral("bon") << 3 << QStringLiteral("OsBonConsum") << true
+                                    << QStringLiteral("CapBonConsum") << QStringLiteral("IdBonConsum")
+                                    << QStringLiteral("LiniiBonC") << QStringLiteral("Document") << QStringLiteral("Altele") << 0.0;
+    QTest::newRow("production note") << QStringLiteral("productie") << 90 << QStringLiteral("OsProductie") << false
+                                     << QStringLiteral("pNp") << QStringLiteral("Id") << QStringLiteral("pNpL")
+                                     << QStringLiteral("Id") << QStringLiteral("Altele") << 3.0;
+    // Its count moves no stock before its save; its day closes once all three periods reach it.
+    QTest::newRow("stock-taking") << QStringLiteral("inventar") << 1 << QStringLiteral("OSInventar") << true
+                                  << QStringLiteral("CapInventar") << QStringLiteral("IdInventar") << QStringLiteral("LiniiInv")
+                                  << QStringLiteral("Document") << QStringLiteral("Clienti,Furnizori,Altele") << 2.0;
+}
+
+// A stored document opened again for change, its line deleted in the grid or its quantity
+// changed (the stock moved meanwhile), then its period closed by the administrator's validate: its save is
+// refused, rightly. The way back from the save frame then asks whether to drop the changes:
+// Return (No) keeps the user in the document; Yes leaves it as it was stored, its header, lines
+// and the live stock, with the change's stock moves and its lock given back.
+void TestFamiliiSalvare::renuntareLaModificariInPerioadaInchisa()
+{
+    QFETCH(QString, familie);
+    QFETCH(int, clasa);
+    QFETCH(QString, ecran);
+    QFETCH(bool, blocat);
+    QFETCH(QString, tabel);
+    QFETCH(QString, coloana);
+    QFETCH(QString, linii);
+    QFETCH(QString, coloanaLinii);
+    QFETCH(QString, perioada);
+    QFETCH(double, cantitate);
+    const QString calculator = ModulSubrutine::Sesiune().NumeCalculator;
+    const auto redeschidePerioada = qScopeGuard(perioadaRedeschisa(perioada));
+
+    const bool inventar = familie == QLatin1String("inventar");
+    QString cheie;
+    {
+        const QStringList inventare = chei(QStringLiteral("SELECT IdInventar FROM CapInventar"));
+        const DocumentInEditor nou = incepeDocument(familie, QStringLiteral("FX 85"));
+        if (QTest::currentTestFailed())
+            return;
+        nou.salveaza();
+        cheie = nou.cheie;
+        // A stock-taking's key is made by its save: the one new.
+        if (inventar) {
+            QStringList noi = chei(QStringLiteral("SELECT IdInventar FROM CapInventar"));
+            for (const QString &k : inventare)
+                noi.removeOne(k);
+            QCOMPARE(noi.size(), 1);
+            cheie = noi.first();
+        }
+    }
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [%2] = ?").arg(linii, coloanaLinii), {cheie}) > 0, true);
+    QCOMPARE(blocari(cheie), 0);
+    const QStringList antet = randuri(tabel, coloana, cheie);
+    const QStringList liniiSalvate = randuri(linii, coloanaLinii, cheie);
+    const QMap<QString, double> salvat = stocuri();
+
+    mesaj_->clear();
+    const QVariantMap moduri = familie == QLatin1String("productie") ? QVariantMap{{QStringLiteral("FisaTEhnologica"), false}}
+                                                                     : QVariantMap{};
+    QVERIFY2(redeschide(clasa, cheie, ecran, blocat, moduri), qPrintable(mesaje()));
+    const DocumentInEditor d = editorul(familie);
+    // An editor that opens a stored document on its save frame goes back to the lines first.
+    if ((*d.butoane)(1)->isVisible())
+        platform::forms::sendKey((*d.butoane)(1), vbKey::Escape);
+    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    if (inventar)
+        LineGridDriver(*d.linii).setPrice(1, cantitate);   // its count
+    else if (cantitate <= 0)
+        LineGridDriver(*d.linii).deleteLine(1);
+    else
+        LineGridDriver(*d.linii).setQuantity(1, cantitate);
+    // A client's or a stock line moves its stock at once; a supplier's or a count none before
+    // its save.
+    QVERIFY(stocuri() != salvat || familie == QLatin1String("factura valuta") || inventar);
+    d.sfarsitLinii();
+    QVERIFY2((*d.butoane)(1)->isVisible(), qPrintable(mesaje()));
+
+    QCOMPARE(inchidePerioada(perioada), 0);
+    mesaj_->setDefaultAnswer(CutieMesaj::OK);
+    d.salveaza();
+    mesaj_->setDefaultAnswer(CutieMesaj::Nu);
+    QVERIFY2(!mesaj_->calls().isEmpty(), "a change saved into a closed period");
+    QVERIFY2(mesaje().contains(QLatin1String("ultimei validari")) || mesaje().contains(QLatin1String("validat")),
+             qPrintable(mesaje()));
+    QVERIFY(d.editor->isLoaded());
+    QCOMPARE(randuri(linii, coloanaLinii, cheie), liniiSalvate);
+
+    // The save frame is up again, or the refused save went back to the lines, whose end leads to it.
+    const auto inapoi = [&] {
+        if (!(*d.butoane)(1)->isVisible())
+            d.sfarsitLinii();
+        platform::forms::sendKey((*d.butoane)(1), vbKey::Escape);
+    };
+    // Return: the question's default, No, keeps the user in the document.
+    mesaj_->clear();
+    inapoi();
+    QCOMPARE(mesaj_->calls().size(), 1);
+    QVERIFY2(mesaj_->last().text.startsWith(QLatin1String("Renuntati la modificari?")), qPrintable(mesaje()));
+    QCOMPARE(mesaj_->last().buttons, int(CutieMesaj::DaNuImplicitNu));
+    QVERIFY(d.editor->isLoaded());
+    QCOMPARE(blocari(cheie), blocat ? 1 : 0);
+
+    // Yes: the stored document as stored, what the change took given back.
+    mesaj_->clear();
+    mesaj_->script(CutieMesaj::Da, QStringLiteral("Renuntati la modificari?"));
+    inapoi();
+    QVERIFY2(!d.editor->isLoaded(), qPrintable(QStringLiteral("the document in change could not be left: ") + mesaje()));
+    QCOMPARE(mesaj_->calls().size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(instance<aDocGrid>().isLoaded(), 2000);
+    QVERIFY(!ModulSubrutine::SesiuneActiva());
+    QCOMPARE(randuri(tabel, coloana, cheie), antet);
+    QCOMPARE(randuri(linii, coloanaLinii, cheie), liniiSalvate);
+    QCOMPARE(stocuri(), salvat);
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM Lockup WHERE ComputerName = ?"), {calculator}), 0);
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM MiscariDeschise WHERE ComputerName = ?"), {calculator}), 0);
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM Crashed WHERE ComputerName = ?"), {calculator}), 0);
 }

@@ -130,6 +130,16 @@ private:
             out << rs->Fields(0).Value().toString();
         return out;
     }
+    // The rows of `tabel` whose `coloana` is `cheie`, every column but the validation's marks,
+    // sorted: what a document has stored.
+    QStringList randuri(const QString &tabel, const QString &coloana, const QString &cheie);
+    // The administrator's validate of depot 1's `perioada` (periods separated by commas) up to
+    // the test's day: its exit code, the first that is not 0.
+    int inchidePerioada(const QString &perioada);
+    // What opens the demo's periods `perioada` again afterwards (the owner's work): the marks the
+    // validation set are cleared, those the demo had set again.
+    std::function<void()> perioadaRedeschisa(const QString &perioada);
+
     // What the message boxes said, for a failure's text.
     QString mesaje() const
     {
@@ -258,12 +268,17 @@ private:
     // `familie`: "factura", "factura valuta" (under the supplier's number `numarValuta`),
     // "factura valuta client", "bon", "productie".
     DocumentInEditor incepeDocument(const QString &familie, const QString &numarValuta);
+    // The editor of `familie` as it is now (a stored document opened in it), with no key.
+    DocumentInEditor editorul(const QString &familie);
 
     // Documents entered up to their save, each from its list's "Adauga": the key in `cheie`.
     void introduFactura(QString &cheie);
     void introduFacturaValuta(const QString &numar, QString &cheie);
     void introduBon(QString &cheie);
     void introduNotaProductie(QString &cheie);
+    // The stock-taking of depot 1, its first product counted 1 (its book stock is none): its
+    // key is made by its save, so none is given here.
+    void introduInventar();
     void introduPlata(const QString &numar);
 
     // The families: each makes its document from the list's "Adauga" and checks what it finds.
@@ -296,4 +311,6 @@ private Q_SLOTS:
     void liniiDupaPreluare();
     void renuntareInPerioadaInchisa_data();
     void renuntareInPerioadaInchisa();
+    void renuntareLaModificariInPerioadaInchisa_data();
+    void renuntareLaModificariInPerioadaInchisa();
 };

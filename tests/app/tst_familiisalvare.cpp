@@ -235,10 +235,27 @@ void TestFamiliiSalvare::iesireDupaPreluare()
 
 TestFamiliiSalvare::DocumentInEditor TestFamiliiSalvare::incepeDocument(const QString &familie, const QString &numarValuta)
 {
+    QString cheie;
+    if (familie == QLatin1String("factura"))
+        introduFactura(cheie);
+    else if (familie.startsWith(QLatin1String("factura valuta")))
+        introduFacturaValuta(familie == QLatin1String("factura valuta client") ? QString() : numarValuta, cheie);
+    else if (familie == QLatin1String("bon"))
+        introduBon(cheie);
+    else if (familie == QLatin1String("inventar"))
+        introduInventar();
+    else
+        introduNotaProductie(cheie);
+    DocumentInEditor d = editorul(familie);
+    d.cheie = cheie;
+    return d;
+}
+
+TestFamiliiSalvare::DocumentInEditor TestFamiliiSalvare::editorul(const QString &familie)
+{
     DocumentInEditor d;
     if (familie == QLatin1String("factura")) {
         Facturi &e = instance<Facturi>();
-        introduFactura(d.cheie);
         d.editor = &e;
         d.butoane = e.cmd;
         d.salveaza = [&e] { (*e.cmd)(1)->click(); };
@@ -246,7 +263,6 @@ TestFamiliiSalvare::DocumentInEditor TestFamiliiSalvare::incepeDocument(const QS
         d.sfarsitLinii = [&e] { LineGridDriver(*e.LiniiFacturi).escape(); };
     } else if (familie.startsWith(QLatin1String("factura valuta"))) {
         FurnizoriEFacturi &e = instance<FurnizoriEFacturi>();
-        introduFacturaValuta(familie == QLatin1String("factura valuta client") ? QString() : numarValuta, d.cheie);
         d.editor = &e;
         d.butoane = e.cmd;
         d.salveaza = [this, &e] {
@@ -257,15 +273,20 @@ TestFamiliiSalvare::DocumentInEditor TestFamiliiSalvare::incepeDocument(const QS
         d.sfarsitLinii = [&e] { LineGridDriver(*e.LiniiFacturi).escape(); };
     } else if (familie == QLatin1String("bon")) {
         stock::OsBonConsum &e = instance<stock::OsBonConsum>();
-        introduBon(d.cheie);
         d.editor = &e;
         d.butoane = e.cmd;
         d.salveaza = [&e] { (*e.cmd)(1)->click(); };
         d.linii = e.LiniiBon;
         d.sfarsitLinii = [&e] { LineGridDriver(*e.LiniiBon).escape(); };
+    } else if (familie == QLatin1String("inventar")) {
+        stock::OSInventar &e = instance<stock::OSInventar>();
+        d.editor = &e;
+        d.butoane = e.cmd;
+        d.salveaza = [&e] { e.SalveazaDocument(); };
+        d.linii = e.LiniiInv;
+        d.sfarsitLinii = [&e] { LineGridDriver(*e.LiniiInv).escape(); };
     } else {
         production::OsProductie &e = instance<production::OsProductie>();
-        introduNotaProductie(d.cheie);
         d.editor = &e;
         d.butoane = e.cmd;
         d.salveaza = [&e] { e.ApasaButon(2); };

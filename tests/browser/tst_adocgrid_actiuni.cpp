@@ -33,6 +33,7 @@ public:
     }
     int EsteStorno = 1;
     QString DinAviz;
+    double ValoareOrigine = 0;
     bool bolAvizTransferat = false;
     QString Lp;
     int ecLaIncarcare = -1;
@@ -48,6 +49,7 @@ public:
     }
     void setEsteStorno(int v) override { EsteStorno = v; }
     void setDinAviz(const QString &document) override { DinAviz = document; }
+    void setValoareOrigine(double valoare) override { ValoareOrigine = valoare; }
     void setAvizTransferat(bool transferat) override { bolAvizTransferat = transferat; }
     void PunePartenerul(const shell::PartenerPredat &p) override
     {
@@ -119,6 +121,7 @@ private Q_SLOTS:
     void handOverRefusals();
     void returnedNoteIntoReturnInvoice();
     void orderIntoInvoiceAndReversal();
+    void aRefusedHandOverReadsTheListAgain();
     void modifyLocksAndOpensInTheRowsClass();
     void viewCallsThePrintOfTheClass_data();
     void viewCallsThePrintOfTheClass();
@@ -558,6 +561,8 @@ void TestADocGridActiuni::orderIntoInvoiceAndReversal()
     f.cmdAction_Click(3);
     QCOMPARE(facturi().ecLaIncarcare, 59);
     QCOMPARE(facturi().EsteStorno, 3);
+    // The order's value as the list read it goes along: Start refuses the order changed since.
+    QCOMPARE(facturi().ValoareOrigine, 1.0);
     QVERIFY(!facturi().bolAvizTransferat);
     QCOMPARE(facturi().control<platform::controls::AfisajSuma>(QStringLiteral("txtCredit"))->Valoare(), 700.0);
     QVERIFY(!facturi().apeluri.contains(QStringLiteral("IncarcaLiniiFactura")));
@@ -574,6 +579,34 @@ void TestADocGridActiuni::orderIntoInvoiceAndReversal()
     QCOMPARE((*facturi().cmbDepozit)(0)->Text(), QStringLiteral("1-Depozit"));
     QVERIFY(!(*facturi().cmbDepozit)(0)->Locked());
     QCOMPARE(facturi().apeluri, QStringList{"IncarcaLiniiFactura"});
+}
+
+// The editor refused the order it was handed (another computer took it after the list was
+// read): back in the browser, the list is read again with the filters it was read with, and the
+// order is no longer in it.
+void TestADocGridActiuni::aRefusedHandOverReadsTheListAgain()
+{
+    b_->executa(QStringLiteral("INSERT INTO CC (Document, Ec, Data, Data2, Depozit, Tert, Denumire, DenumireA, Valoare)"
+                               " VALUES ('CO-8', 161, '2024-11-21', '2024-12-20', 1, 'C1', 'Alfa', 'Ag', 3),"
+                               " ('CO-9', 161, '2024-11-20', '2024-12-20', 1, 'C1', 'Alfa', 'Ag', 5)"));
+    aDocGrid &f = b_->deschide(161);
+    b_->filtreaza(QStringLiteral("C1"), QString(), 11);
+    QVERIFY(b_->selecteaza(3, QStringLiteral("CO-9")));
+    f.cmdAction_Click(3);
+    QVERIFY(facturi().isLoaded());
+    QCOMPARE(facturi().ValoareOrigine, 5.0);
+    b_->executa(QStringLiteral("DELETE FROM CC WHERE Document = 'CO-9'"));
+    facturi().Unload();
+
+    aDocGrid &inapoi = b_->deschide(161);
+    QVERIFY(!inapoi.Grid->isVisibleTo(inapoi.host()));
+    inapoi.RecitesteLista();
+    b_->legatura().deliverCompletions();
+    QCOMPARE((*inapoi.txt)(0)->Text(), QStringLiteral("C1"));
+    QCOMPARE(inapoi.cmbLuna->ListIndex(), 11);
+    QVERIFY(inapoi.Grid->isVisibleTo(inapoi.host()));
+    QCOMPARE(b_->coloana(3), QStringList{QStringLiteral("CO-8")});
+    b_->executa(QStringLiteral("DELETE FROM CC WHERE Document = 'CO-8'"));
 }
 
 // Yes to "view only": the print of the browser's class is called by id with the key and the

@@ -8,8 +8,12 @@
 
 #include <QDirIterator>
 #include <QProcess>
-#include <sys/stat.h>
 #include <QtTest>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -154,6 +158,8 @@ private Q_SLOTS:
     void administration();
     void refusals_data();
     void refusals();
+    void badUserAsksNoPassword_data();
+    void badUserAsksNoPassword();
     void validateOfAPeriodClosedFurther_data();
     void validateOfAPeriodClosedFurther();
 };
@@ -399,6 +405,76 @@ void TestServerCli::refusals()
     QCOMPARE(server::valoareScalara(cat.db(), QStringLiteral("SELECT COUNT(*) FROM Useri")).toInt(), 0);
     server::ConexiuneFisier soc(server::caleBazaSocietate(tmp.path(), QStringLiteral("ALFA"), 2009));
     QCOMPARE(server::valoareScalara(soc.db(), QStringLiteral("SELECT COUNT(*) FROM Drepturi")).toInt(), 0);
+}
+
+// Each case runs on the run's engine, on a server whose company ALFA has the user "ion".
+void TestServerCli::badUserAsksNoPassword_data()
+{
+    QTest::addColumn<QStringList>("args");   // DIR and COMPANY stand for the server and ALFA's id
+    QTest::addColumn<QString>("reason");     // what standard error says; empty: the password is asked
+    QTest::newRow("a name too long") << QStringList{"add-user", "DIR", "COMPANY", QString(51, QLatin1Char('a'))}
+                                     << "prea lung (cel mult 50 caractere)";
+    QTest::newRow("a control character") << QStringList{"add-user", "DIR", "COMPANY", QStringLiteral("io\u0007n")}
+                                         << "caractere de control";
+    QTest::newRow("a right-to-left override") << QStringList{"add-user", "DIR", "COMPANY", QStringLiteral("ion\u202Egpj")}
+                                              << "caractere de formatare invizibile";
+    QTest::newRow("the company's user in other letters") << QStringList{"add-user", "DIR", "COMPANY", "ION"}
+                                                         << "Utilizatorul ION exista deja";
+    QTest::newRow("an unknown company") << QStringList{"add-user", "DIR", "99", "maria"} << "Societatea cu Id 99 nu exista";
+    QTest::newRow("the password of an unknown user") << QStringList{"reset-password", "DIR", "9999"}
+                                                     << "Utilizatorul cu Id 9999 nu exista";
+    // The harness's own check: a name that can be added is asked its password on the terminal.
+    QTest::newRow("a new name is asked its password") << QStringList{"add-user", "DIR", "COMPANY", "maria"} << QString();
+}
+
+// On a terminal, add-user asks for the password twice; a user it would refuse anyway is said at
+// once, before anything is typed. Standard input is a terminal nobody types at, closed after a
+// few seconds: a prompt shows the question was asked, and the empty answer then ends it.
+void TestServerCli::badUserAsksNoPassword()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, reason);
+    fixtures::ServerDeTest srv;
+    args.replaceInStrings(QRegularExpression(QStringLiteral("^DIR$")), srv.dir());
+    args.replaceInStrings(QRegularExpression(QStringLiteral("^COMPANY$")), QString::number(srv.IdSocietate));
+    const auto utilizatori = [&] {
+        return server::valoareScalara(srv.deschideCatalog()->db(), QStringLiteral("SELECT count(*) FROM Useri")).toInt();
+    };
+    const int inainte = utilizatori();
+
+    int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    QVERIFY(terminal >= 0);
+    auto inchide = qScopeGuard([&terminal] {
+        if (terminal >= 0)
+            ::close(terminal);
+        terminal = -1;
+    });
+    QVERIFY(::grantpt(terminal) == 0 && ::unlockpt(terminal) == 0);
+    // Only this process holds the terminal's master end (close-on-exec), so closing it ends what
+    // the child reads.
+    const int intrare = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    QVERIFY(intrare >= 0);
+    QProcess p;
+    p.setChildProcessModifier([intrare] { ::dup2(intrare, STDIN_FILENO); });
+    p.start(programServer(), args);
+    ::close(intrare);
+    QVERIFY(p.waitForStarted());
+    if (!p.waitForFinished(3000)) {
+        inchide.dismiss();
+        ::close(terminal);
+        terminal = -1;
+        QVERIFY(p.waitForFinished(120000));
+    }
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    const QString iesire = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    if (reason.isEmpty()) {
+        QVERIFY2(iesire.contains(QLatin1String("Password: ")), qPrintable(iesire));
+    } else {
+        QVERIFY2(!iesire.contains(QLatin1String("assword")), qPrintable(iesire));
+        QVERIFY2(iesire.contains(reason), qPrintable(iesire));
+    }
+    QCOMPARE(utilizatori(), inainte);
 }
 
 void TestServerCli::validateOfAPeriodClosedFurther_data()

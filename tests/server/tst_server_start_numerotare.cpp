@@ -1,6 +1,6 @@
 // Start numbering trade documents (operations 0, 1, 5, 6) and op 12's series rule: a table of
 // answers with what each leaves behind, and several computers (processes of their own) numbering
-// in one series and in two series at once.
+// in one series and in two series at once, or taking one order into their invoices.
 #include "platform/db/adoconstants.h"
 #include "platform/db/comanda.h"
 #include "platform/db/fakes/statementlog.h"
@@ -37,6 +37,7 @@ struct Cerere {
     QString transferat;
     QString calculator = QStringLiteral("PC1");
     int catreDep = 0;
+    double soldTotal = 0;
 };
 
 // Start as the client's IncepeDocument sends it; the answer and the key it hands back.
@@ -60,7 +61,7 @@ std::pair<int, QString> apelStart(Legatura &l, const Cerere &c)
     p.Append(cmd.CreateParameter(QStringLiteral("Client"), adVarWChar, adParamInput, 12, QStringLiteral("C1")));
     p.Append(cmd.CreateParameter(QStringLiteral("DenumireClient"), adVarWChar, adParamInput, 50, QStringLiteral("O'Brien SRL")));
     p.Append(cmd.CreateParameter(QStringLiteral("DebitMaxim"), adDouble, adParamInput, 0, 1000.0));
-    p.Append(cmd.CreateParameter(QStringLiteral("SoldTotal"), adDouble, adParamInput, 0, 0.0));
+    p.Append(cmd.CreateParameter(QStringLiteral("SoldTotal"), adDouble, adParamInput, 0, c.soldTotal));
     p.Append(cmd.CreateParameter(QStringLiteral("TipV"), adVarWChar, adParamInput, 50, QString()));
     p.Append(cmd.CreateParameter(QStringLiteral("CursV"), adDouble, adParamInput, 0, 0.0));
     p.Append(cmd.CreateParameter(QStringLiteral("DocTransferat"), adVarWChar, adParamInput, 50, c.transferat));
@@ -118,6 +119,23 @@ int stergator(const QString &folder, const QString &document)
     return 0;
 }
 
+// A computer of its own making an invoice from `comanda` (its value as listed: 58) in series
+// `idTop`: prints the answer.
+int preiaComanda(const QString &folder, const QString &comanda, int idTop)
+{
+    server::inregistreazaProceduri();
+    Legatura l;
+    l.Open(conexiune(folder));
+    Cerere c;
+    c.idTop = idTop;
+    c.transferat = comanda;
+    c.soldTotal = 58;
+    c.calculator = qEnvironmentVariable("VELMORA_COMPUTER");
+    std::printf("%d\ndone\n", apelStart(l, c).first);
+    std::fflush(stdout);
+    return 0;
+}
+
 // Starts this program as computer `nume` with the child's arguments.
 bool porneste(QProcess &p, const QString &nume, const QStringList &argumente)
 {
@@ -151,6 +169,9 @@ private Q_SLOTS:
     void serverKeysFollowTheLargestNumberAfterThePrefix();
     void anOlderServerTakesTheCodeOrderAtItsUpgrade();
     void aStartAloneHoldsTheSeriesWithoutASavepoint();
+    void anOrderIsTakenOnlyAsTheListShowedIt_data();
+    void anOrderIsTakenOnlyAsTheListShowedIt();
+    void twoComputersTakingOneOrder();
 
 private:
     QString text(const QString &sql) { return l_->Execute(sql)->Fields(0).Value().toString(); }
@@ -175,7 +196,7 @@ void TestStartNumerotare::init()
     l_ = std::make_unique<Legatura>();
     l_->Open(conexiune(server_->dir()));
     for (const char *t : {"Lockup", "Crashed", "Linii_IESIRI", "CAP_IESIRI", "CapDocInt", "CapDocIntE", "SeriiDocumente",
-                          "CapInventar"})
+                          "CapInventar", "CL", "CC", "LiniiComenziPreluate", "ComenziPreluate"})
         l_->Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     l_->Execute(QStringLiteral(
         "INSERT INTO SeriiDocumente (IdSerie, Descriere, Serie, Tip, FirstDoc, LastDoc, CurrentDoc, DataDoc, TipHartie)"
@@ -189,6 +210,15 @@ void TestStartNumerotare::init()
     l_->Execute(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului]) VALUES"
                                " ('AVZ 1', 5, 1, '2009-03-01'), ('AVZ 2', 7, 1, '2009-03-01'), ('AVZ 3', 5, 1, '2009-03-01')"));
     l_->Execute(QStringLiteral("INSERT INTO CapInventar (IdInventar, [Data Inventar], Depozit) VALUES ('INVENTAR 4', '2009-03-01', 1)"));
+    // Orders: CMD 1 a client order of 58, CMD 3 a supplier order of 40, CMD 2 taken by an invoice
+    // not saved yet (FX 1).
+    l_->Execute(QStringLiteral("INSERT INTO CC (Document, Ec, Data, Depozit, Tert, Valoare, Valuta) VALUES"
+                               " ('CMD 1', 161, '2009-03-05', 1, 'C1', 58, 'ROL'), ('CMD 3', 160, '2009-03-05', 1, 'F1', 40, 'ROL')"));
+    l_->Execute(QStringLiteral("INSERT INTO CL (Document, Crt, Cod, Denumire, Pret, Cantitate, C) VALUES"
+                               " ('CMD 1', 1, 'P1', 'Lapte', 9, 4, 0), ('CMD 1', 2, '', 'livrare', 0, 0, 0),"
+                               " ('CMD 3', 1, 'P1', 'Lapte', 4, 10, 0)"));
+    l_->Execute(QStringLiteral("INSERT INTO ComenziPreluate (Document, DocumentNou, Ec, Data, Depozit, Tert, Valoare, Valuta)"
+                               " VALUES ('CMD 2', 'FX 1', 161, '2009-03-05', 1, 'C1', 30, 'ROL')"));
     // Another live computer holds both delivery notes.
     l_->Execute(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('AV-1', 'PC2'), ('AVZ 1', 'PC2')"));
     l_->Execute(QStringLiteral("INSERT INTO Crashed (ComputerName, Data) VALUES ('PC2', GETUTCDATE())"));
@@ -223,10 +253,19 @@ void TestStartNumerotare::answers_data()
                                               << "AVZ 3,FD 8";
     // A browser's list may be older than the note: the note another computer took into an
     // invoice meanwhile, or deleted, is no longer there to take.
-    QTest::newRow("invoice from a note already taken into one") << 1 << 11 << 13 << "" << d << "AVZ 2" << 2 << ""
+    QTest::newRow("invoice from a note already taken into one") << 1 << 11 << 13 << "" << d << "AVZ 2" << 12 << ""
                                                                 << "7 2009-03-10" << "";
-    QTest::newRow("invoice from a note no longer stored") << 1 << 11 << 13 << "" << d << "AVZ 9" << 2 << ""
+    QTest::newRow("invoice from a note no longer stored") << 1 << 11 << 13 << "" << d << "AVZ 9" << 13 << ""
                                                           << "7 2009-03-10" << "";
+    // A reversal takes nothing of the document it reverses, but needs it there.
+    QTest::newRow("reversal of a stored note") << 0 << 6 << 13 << "" << d << "AVZ 3" << 0 << "FD 8" << "8 2009-03-10"
+                                               << "FD 8";
+    QTest::newRow("reversal of a document no longer stored") << 0 << 10 << 13 << "" << d << "FO 9" << 13 << ""
+                                                             << "7 2009-03-10" << "";
+    QTest::newRow("supplier reversal of a stored invoice") << 5 << 60 << 0 << "F-9" << d << "F-7" << 0 << "F-9" << ""
+                                                           << "F-9";
+    QTest::newRow("supplier reversal of a document no longer stored") << 5 << 60 << 0 << "F-9" << d << "F-99" << 13
+                                                                      << "" << "" << "";
     QTest::newRow("supplier number typed") << 5 << 55 << 0 << "  F-8 " << d << "" << 0 << "F-8" << "" << "F-8";
     QTest::newRow("supplier number already a document") << 5 << 55 << 0 << "f-7" << d << "" << 6 << "" << "" << "";
     QTest::newRow("supplier number used by a series document") << 5 << 59 << 0 << "FE 2" << d << "" << 6 << "" << ""
@@ -236,7 +275,7 @@ void TestStartNumerotare::answers_data()
                                                              << "";
     QTest::newRow("supplier invoice from a note held elsewhere") << 6 << 61 << 0 << "F-9" << d << "AV-1" << 5 << ""
                                                                  << "" << "";
-    QTest::newRow("supplier invoice from a note already taken into one") << 6 << 61 << 0 << "F-9" << d << "AV-2" << 2
+    QTest::newRow("supplier invoice from a note already taken into one") << 6 << 61 << 0 << "F-9" << d << "AV-2" << 12
                                                                          << "" << "" << "";
 }
 
@@ -699,12 +738,113 @@ void TestStartNumerotare::aStartAloneHoldsTheSeriesWithoutASavepoint()
              QStringLiteral("D2 9"));
 }
 
+// An invoice made from an order (the browser's list row: the order and its value then) takes the
+// order with its number, in one decision: the order's rows move to the copy kept for the invoice.
+// An order another document took, deleted, or changed since the list was read is refused before
+// anything is written: no number, no header, no lock, nothing kept.
+void TestStartNumerotare::anOrderIsTakenOnlyAsTheListShowedIt_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<int>("idTop");
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("client order as listed") << 0 << 9 << 13 << "" << "CMD 1" << 58.0 << 0 << "FD 8";
+    QTest::newRow("supplier order as listed") << 5 << 59 << 0 << "F-9" << "cmd 3 " << 40.0 << 0 << "F-9";
+    QTest::newRow("order taken by another invoice") << 0 << 9 << 13 << "" << "CMD 2" << 30.0 << 12 << "";
+    QTest::newRow("order invoiced and saved, or deleted") << 0 << 9 << 13 << "" << "CMD 9" << 58.0 << 13 << "";
+    QTest::newRow("client order changed since the list") << 0 << 9 << 13 << "" << "CMD 1" << 57.0 << 14 << "";
+    QTest::newRow("supplier order changed since the list") << 5 << 59 << 0 << "F-9" << "CMD 3" << 41.0 << 14 << "";
+    QTest::newRow("a supplier order is no client order") << 0 << 9 << 13 << "" << "CMD 3" << 40.0 << 13 << "";
+}
+
+void TestStartNumerotare::anOrderIsTakenOnlyAsTheListShowedIt()
+{
+    QFETCH(int, operation);
+    QFETCH(int, ec);
+    QFETCH(int, idTop);
+    QFETCH(QString, document);
+    QFETCH(QString, order);
+    QFETCH(double, value);
+    QFETCH(int, answer);
+    QFETCH(QString, key);
+    const auto stare = [this] {
+        QStringList s;
+        for (const QString &sql : {QStringLiteral("SELECT Document || ':' || coalesce(DocumentNou, '') FROM"
+                                                  " (SELECT Document, NULL AS DocumentNou FROM CC UNION ALL"
+                                                  " SELECT Document, DocumentNou FROM ComenziPreluate) t ORDER BY 1"),
+                                   QStringLiteral("SELECT Document || ':' || CAST(Crt AS TEXT) FROM CL ORDER BY 1"),
+                                   QStringLiteral("SELECT Document || ':' || CAST(Crt AS TEXT) FROM LiniiComenziPreluate"
+                                                  " ORDER BY 1"),
+                                   QStringLiteral("SELECT Document FROM Lockup WHERE ComputerName = 'PC1' ORDER BY 1"),
+                                   QStringLiteral("SELECT Document FROM CAP_IESIRI UNION ALL SELECT Document FROM CapDocInt"
+                                                  " ORDER BY 1"),
+                                   QStringLiteral("SELECT CAST(CurrentDoc AS TEXT) FROM SeriiDocumente WHERE IdSerie = 13")})
+            for (auto rs = l_->Execute(sql); !rs->Eof(); rs->MoveNext())
+                s << rs->Fields(0).Value().toString();
+        return s;
+    };
+    const QStringList inainte = stare();
+
+    const auto [raspuns, cheie] = apelStart(*l_, {.operatie = operation, .ec = ec, .idTop = idTop, .document = document,
+                                                  .transferat = order, .soldTotal = value});
+    QCOMPARE(raspuns, answer);
+    if (answer != 0) {
+        QCOMPARE(stare(), inainte);
+        return;
+    }
+    QCOMPARE(cheie, key);
+    const QString comanda = order.trimmed().toUpper();
+    // Gone from the orders, kept whole for the invoice, which holds its number and lock.
+    QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM CC WHERE Document = '%1'").arg(comanda)), 0);
+    QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM CL WHERE Document = '%1'").arg(comanda)), 0);
+    QCOMPARE(text(QStringLiteral("SELECT DocumentNou FROM ComenziPreluate WHERE Document = '%1'").arg(comanda)), key);
+    QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM LiniiComenziPreluate WHERE Document = '%1'").arg(comanda)),
+             comanda == QLatin1String("CMD 1") ? 2 : 1);
+    QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM Lockup WHERE ComputerName = 'PC1' AND Document = '%1'").arg(key)),
+             1);
+}
+
+// Two computers make an invoice from one order at once, each in a series of its own: this one
+// takes it and, before it commits, the other asks (a process of its own, which waits for this
+// transaction). Exactly one invoice has the order; the other is refused with nothing reserved.
+void TestStartNumerotare::twoComputersTakingOneOrder()
+{
+    l_->BeginTrans();
+    Cerere c;
+    c.idTop = 13;
+    c.transferat = QStringLiteral("CMD 1");
+    c.soldTotal = 58;
+    QCOMPARE(apelStart(*l_, c), std::make_pair(0, QStringLiteral("FD 8")));
+    QProcess altul;
+    QVERIFY(porneste(altul, QStringLiteral("PC-B"), {QStringLiteral("--comanda"), server_->dir(), QStringLiteral("CMD 1"),
+                                                     QStringLiteral("11")}));
+    // Long enough for the other computer to reach the order's row and wait on it.
+    QTest::qWait(1500);
+    l_->CommitTrans();
+    QByteArray iesire;
+    while (!iesire.contains("done\n") && altul.waitForReadyRead(60000))
+        iesire += altul.readAll();
+    QVERIFY(altul.waitForFinished(10000));
+    QCOMPARE(iesire, QByteArray("12\ndone\n"));
+    QCOMPARE(text(QStringLiteral("SELECT DocumentNou FROM ComenziPreluate WHERE Document = 'CMD 1'")),
+             QStringLiteral("FD 8"));
+    QCOMPARE(text(QStringLiteral("SELECT coalesce(CAST(CurrentDoc AS TEXT), '-') FROM SeriiDocumente WHERE IdSerie = 11")),
+             QStringLiteral("-"));
+    QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM Lockup WHERE ComputerName = 'PC-B'")), 0);
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc == 5 && QByteArray(argv[1]) == "--calculator")
         return calculator(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]).split(u','),
                           QByteArray(argv[4]).toInt());
+    if (argc == 5 && QByteArray(argv[1]) == "--comanda")
+        return preiaComanda(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]).toInt());
     if (argc == 4 && QByteArray(argv[1]) == "--sterge")
         return stergator(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     TestStartNumerotare test;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # README's set-up of an office on one PostgreSQL server, run as README prints it: the role
 # statements, the authority's and server's certificate lines, postgresql.conf settings, pg_hba
-# lines, password files, tessel.ini name and velmora-server commands are read out of README's
-# marked blocks (<!-- setup:NAME --> before a fenced block), with only the server's name, network,
-# port and file paths replaced by this machine's, on a throwaway cluster of its own with TLS from
+# lines, the connection slots (max_connections, with the restart), password files, tessel.ini
+# name and velmora-server commands are read out of README's marked blocks (<!-- setup:NAME -->
+# before a fenced block), with only the server's name, network, port and file paths replaced by
+# this machine's, on a throwaway cluster of its own with TLS from
 # the authority those lines made (verify-full takes its certificate by the server's name only;
 # the owner sees the office's sessions but not their statements). Then, as
 # the client role over TCP with plain SQL: deleting a right, changing or deleting a document of
@@ -11,8 +12,9 @@
 # and deleted; a user's logins and password changes leave no typed password in the server's
 # log, which logs every statement, nor do the roles' passwords typed at psql's \password or
 # their verifiers; a role's own settings are taken back as README says; the dump is readable by
-# its owner alone; and the login's refusals of this cluster are shown by
-# tst_loginrefuzuri.
+# its owner alone; a person's role comes in once README's reload made its pg_hba line count; the
+# login's refusals of this cluster are shown by tst_loginrefuzuri; and README's upgrade lines
+# bring a server made by the previous release (a dump of it) up to this build.
 # Usage: readme_pg.sh SERVER_BIN_DIR LOGIN_TEST (velmora-server's folder, tst_loginrefuzuri). Runs only with
 # VELMORA_TEST_ENGINE=postgresql (the second pass of scripts/test.sh); 77 means skipped.
 set -euo pipefail
@@ -103,6 +105,13 @@ cp "$tmp/hba" "$tmp/data/pg_hba.conf"
 "${run[@]}" "$PGBIN/pg_ctl" -D "$tmp/data" -l "$tmp/log" -w start >/dev/null || { cat "$tmp/log"; fail "cluster"; }
 
 superuser() { "$PGBIN/psql" -X -q -v ON_ERROR_STOP=1 -h "$tmp" -p "$port" -U postgres "$@"; }
+
+# The office's connection slots, as README sets them: its statement, then the restart.
+slots="$(block connections | sed -n 's/^ALTER SYSTEM SET max_connections = \([0-9]*\);$/\1/p')"
+[ -n "$slots" ] || fail "README's block connections sets no max_connections"
+block connections | superuser -d postgres -f - >/dev/null || fail "README's max_connections"
+"${run[@]}" "$PGBIN/pg_ctl" -D "$tmp/data" -l "$tmp/log" -w restart >/dev/null || { cat "$tmp/log"; fail "restart"; }
+[ "$(superuser -d postgres -At -c 'SHOW max_connections')" = "$slots" ] || fail "max_connections is not README's $slots"
 # A role's password as README's password files give it.
 role_password() { { block owner-pgpass; block client-pgpass; } | awk -F: -v rol="$1" '$4 == rol { print $5 }'; }
 # README's block of role statements, run as its administrator would, typing each password that
@@ -265,11 +274,29 @@ per_person_and_restore() {
     local persoana parola_persoana=Parola-Persoanei-31
     persoana="$(block per-person | sed -n "s/^CREATE ROLE \([a-z_]*\) .*/\1/p")"
     roles_block per-person "$persoana=$parola_persoana"
-    sed -i "s|velmora,birou |velmora,birou,$persoana |" "$tmp/data/pg_hba.conf"
-    superuser -d postgres -c "SELECT pg_reload_conf()" >/dev/null
     echo "$host:$port:velmora:$persoana:$parola_persoana" >>"$HOME/.pgpass"
     local ca_persoana
     ca_persoana="$(sed "s|birou@|$persoana@|" <<<"$tessel")"
+    # README's line for the person is its office line with the role added; written to the
+    # server's pg_hba.conf it counts only after README's reload.
+    [ "$(block hba-person)" = "$(block hba | sed "s|velmora,birou |velmora,birou,$persoana |")" ] \
+        || fail "README's line for $persoana is not its office line with the role added"
+    { echo "local all postgres trust"; block hba-person | sed 's|192\.168\.1\.0/24|127.0.0.1/32|'; } >"$tmp/data/pg_hba.conf"
+    refuz="$("$PGBIN/psql" -X "$ca_persoana" -c 'SELECT 1' 2>&1)" && fail "$persoana came in before the reload"
+    grep -qF "no pg_hba.conf entry" <<<"$refuz" || fail "$persoana before the reload: $refuz"
+    local reincarca
+    reincarca="$(block reload | sed "s|^pg_ctlcluster 15 main reload\$|$PGBIN/pg_ctl -D $tmp/data reload|")"
+    [ "$reincarca" = "$PGBIN/pg_ctl -D $tmp/data reload" ] || fail "README's reload: $(block reload)"
+    echo "+ $(block reload)"
+    "${run[@]}" bash -c "$reincarca" >/dev/null || fail "$(block reload)"
+    # The server reads the file on the signal: the role now passes pg_hba and meets the database's
+    # own refusal, until its grant-role below.
+    for _ in $(seq 50); do
+        refuz="$("$PGBIN/psql" -X "$ca_persoana" -c 'SELECT 1' 2>&1)" || true
+        grep -qF "no pg_hba.conf entry" <<<"$refuz" || break
+        sleep 0.1
+    done
+    grep -qF "permission denied for database" <<<"$refuz" || fail "$persoana after the reload: $refuz"
     velmora-server grant-role "$uri" "$persoana" || fail "grant-role $persoana"
     velmora-server grant-role "$uri" birou || fail "grant-role birou again"
     [ "$(client -c "SELECT count(*) FROM $soc.capincasari")" = 1 ] || fail "birou after $persoana's grant"
@@ -337,4 +364,60 @@ per_person_and_restore() {
     done
 }
 per_person_and_restore
+
+# ---- An upgrade from the previous release, as README says ----------------------------------------
+# The server the previous release made (tests/setup/server_b43f61a.sql.gz, made by
+# readme_pg_upgrade_fixture.sh with that release's velmora-server: its demo company, the office
+# user maria, birou granted, and an invoice computer PC-VECHI left open after it took an order),
+# restored as the owner in place of this one. README's upgrade lines as printed: the schemas then
+# hold this build's versions, the office role logs maria in through the program's login, and the
+# open invoice's order comes back when its computer's locks are cleared.
+upgrade_from_the_previous_release() {
+    local vechi="$ROOT/tests/setup/server_b43f61a.sql.gz" versiune_soc versiune_cat
+    versiune_soc="$(sed -n 's/.*VersiuneSchemaSocietate = \([0-9]*\);.*/\1/p' "$ROOT/server/schema.h")"
+    versiune_cat="$(sed -n 's/.*VersiuneSchemaCatalog = \([0-9]*\);.*/\1/p' "$ROOT/server/schema.h")"
+    [ -n "$versiune_soc" ] && [ -n "$versiune_cat" ] || fail "the schema versions in server/schema.h"
+    block restore-db | superuser -d postgres -f - >/dev/null || fail "the database made again for the upgrade"
+    gunzip -c "$vechi" | owner -f - >/dev/null || fail "the previous release's server restored"
+    # Each schema's version, the catalogue's first.
+    versiuni() {
+        owner -c "SELECT string_agg(nspname || '=' || coalesce(obj_description(oid, 'pg_namespace'), ''), ' '
+                                    ORDER BY nspname <> 'admtessel', nspname)
+                  FROM pg_namespace WHERE nspowner = (SELECT oid FROM pg_roles WHERE rolname = current_user)"
+    }
+    echo "previous release's schemas: $(versiuni)"
+    grep -qF 'velmora-server maintain ' <(block upgrade) || fail "README's upgrade lines lack maintain"
+    # Restored into a database made again, birou may not connect (README's restore); maintain
+    # gives it its rights again, as README says, before any grant-role.
+    if client -c 'SELECT 1' >/dev/null 2>&1; then fail "birou came in before the upgrade"; fi
+    while IFS= read -r comanda; do
+        [ -n "$comanda" ] || continue
+        echo "+ $comanda"
+        bash -c "$comanda" || fail "$comanda"
+        if [[ "$comanda" == *" maintain "* ]]; then
+            client -c 'SELECT 1' >/dev/null || fail "birou after maintain"
+        fi
+    done < <(block upgrade | adresa)
+    local dupa
+    dupa="$(versiuni)"
+    local asteptat="admtessel=$versiune_cat"
+    for s in $(owner -c "SELECT nspname FROM pg_namespace WHERE nspowner = (SELECT oid FROM pg_roles
+                         WHERE rolname = current_user) AND nspname <> 'admtessel' ORDER BY nspname"); do
+        asteptat+=" $s=$versiune_soc"
+    done
+    [ "$dupa" = "$asteptat" ] || fail "the schemas after the upgrade: $dupa (this build's: $asteptat)"
+    VELMORA_TEST_PG_USER=maria VELMORA_TEST_PG_RIGHT=Parola-Veche-41 VELMORA_TEST_PG_WRONG=Parola-Noua-41 \
+        QT_QPA_PLATFORM=offscreen "$LOGIN_TEST" loginOfAUser || fail "maria's login after the upgrade"
+    # The invoice left open under the previous release gives its order back, lines and all.
+    local soc_vechi
+    soc_vechi="$(owner -c "SELECT nspname FROM pg_namespace WHERE nspname LIKE 'demo\_%'")"
+    [ "$(owner -c "SELECT count(*) FROM $soc_vechi.cc WHERE document = 'COMANDA 3'")" = 0 ] || fail "the fixture's order"
+    velmora-server clear-locks "$uri" PC-VECHI >/dev/null || fail "clear-locks PC-VECHI"
+    [ "$(owner -c "SELECT (SELECT count(*) FROM $soc_vechi.cc WHERE document = 'COMANDA 3') || ' '
+                          || (SELECT count(*) FROM $soc_vechi.cl WHERE document = 'COMANDA 3') || ' '
+                          || (SELECT count(*) FROM $soc_vechi.comenzipreluate) || ' '
+                          || (SELECT count(*) FROM $soc_vechi.lockup)")" = "1 2 0 0" ] \
+        || fail "the order taken under the previous release is not back"
+}
+upgrade_from_the_previous_release
 echo "README's set-up works"

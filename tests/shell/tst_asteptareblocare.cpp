@@ -10,6 +10,7 @@
 // line, 40 s at most.
 #include "clienttestsupport.h"
 
+#include "platform/db/asyncquery.h"
 #include "platform/db/tranzactie.h"
 #include "shell/asteptareblocare.h"
 #include "shell/salvare.h"
@@ -17,7 +18,11 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QThread>
+#include <atomic>
+#include <csignal>
+#include <thread>
 #include <cstdio>
 #include <poll.h>
 
@@ -111,6 +116,24 @@ class TestAsteptareBlocare : public QObject {
 
     std::unique_ptr<clienttest::Client> client_;
 
+    // The server sessions this computer holds on its company's database, by the name its
+    // sessions give the server (the test's own look goes on a session of its own, unnamed).
+    int sesiuniCalculator()
+    {
+        if (numeSesiuni_.isEmpty()) {
+            auto eu = client_->legatura().Execute(
+                QStringLiteral("SELECT current_database(), current_setting('application_name')"));
+            bazaSesiuni_ = eu->Fields(0).Value().toString();
+            numeSesiuni_ = eu->Fields(1).Value().toString();
+        }
+        return fixtures::executaPeServerPostgres(
+                   QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = '%1' AND application_name = '%2'")
+                       .arg(bazaSesiuni_, QString(numeSesiuni_).replace(QLatin1Char('\''), QStringLiteral("''"))))
+            .toInt();
+    }
+    QString bazaSesiuni_;
+    QString numeSesiuni_;
+
     int randuriPC1()
     {
         return client_->legatura()
@@ -121,7 +144,11 @@ class TestAsteptareBlocare : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { client_ = std::make_unique<clienttest::Client>(); }
+    void init()
+    {
+        client_ = std::make_unique<clienttest::Client>();
+        numeSesiuni_.clear();
+    }
     void cleanup() { client_.reset(); }
 
     void ferestraDesenataSiRenuntata_data()
@@ -234,16 +261,9 @@ private Q_SLOTS:
         if (qEnvironmentVariable("VELMORA_TEST_ENGINE") != QLatin1String("postgresql"))
             QSKIP("a server's late answers; on a folder the window comes only for another program's lock");
         client_->legatura().setCommandTimeout(10);
-        // The question of who holds what is asked on a session of its own, which goes with the
-        // wait: none is left once the save has ended.
-        const auto intrebari = [this] {
-            return client_->legatura()
-                .Execute(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database()"
-                                        " AND pid <> pg_backend_pid() AND query LIKE '%pg_blocking_pids%'"))
-                ->Fields(0)
-                .Value()
-                .toInt();
-        };
+        // The question of who holds what is asked on the session this computer keeps for its
+        // lists: no session is left beside its own two once the save has ended.
+        sesiuniCalculator();
         std::unique_ptr<AltProgram> altul;
         if (altulTine) {
             altul = std::make_unique<AltProgram>(client_->server().dir());
@@ -290,7 +310,164 @@ private Q_SLOTS:
             QCOMPARE(texte, QStringList{asteptat});
         QCOMPARE(salvat, !altulTine);
         QCOMPARE(randuriPC1(), altulTine ? 0 : 1);
-        QTRY_COMPARE_WITH_TIMEOUT(intrebari(), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(sesiuniCalculator(), 2, 5000);
+    }
+
+    // The server sessions this computer holds, by the name its sessions give the server: its own
+    // and the one its lists read on, once it has opened the company-year; still those two after
+    // a list (the list's session back, none opened for a next one that a short list does not
+    // need) and while a save waits long enough to ask the server who holds what (asked on the
+    // lists' session). Every one of them takes one of the server's connection slots.
+    void sesiunileUnuiCalculator()
+    {
+        if (qEnvironmentVariable("VELMORA_TEST_ENGINE") != QLatin1String("postgresql"))
+            QSKIP("a server's sessions");
+        platform::db::Legatura &l = client_->legatura();
+        const auto sesiuni = [this] { return sesiuniCalculator(); };
+        // Once the lists are read and a spare would have been opened.
+        const auto asezate = [&] {
+            QElapsedTimer ceas;
+            ceas.start();
+            while (platform::db::detail::runningAsyncQueries() > 0 && ceas.elapsed() < 5000)
+                QTest::qWait(10);
+            QTest::qWait(300);
+            return sesiuni();
+        };
+        QTRY_COMPARE(sesiuni(), 2);
+        QCOMPARE(asezate(), 2);
+
+        platform::db::Recordset lista;
+        lista.Open(QStringLiteral("SELECT Document, ComputerName FROM Lockup ORDER BY Document"), &l,
+                   platform::db::adOpenStatic, platform::db::adLockReadOnly, platform::db::adAsyncExecute);
+        QTRY_VERIFY(lista.State() == platform::db::adStateOpen);
+        lista.Close();
+        QCOMPARE(asezate(), 2);
+
+        // Another computer holds FC 77 (its sessions named as its own): this one's save waits.
+        l.setCommandTimeout(10);
+        platform::db::Legatura altul;
+        altul.Open(clienttest::connectionString(client_->server().dir() + QStringLiteral("?application_name=altul")));
+        platform::db::Tranzactie t(altul);
+        altul.Execute(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('FC 77', 'ALTUL')"));
+        int inAsteptare = -1;
+        bool altCalculator = false;
+        QElapsedTimer ceas;
+        QTimer pas;
+        pas.setInterval(50);
+        connect(&pas, &QTimer::timeout, this, [&] {
+            QWidget *w = shell::AsteptareBlocare::instance().fereastra();
+            if (!w || inAsteptare >= 0)
+                return;
+            if (!ceas.isValid())
+                ceas.start();
+            // Past the moment the question is asked, once the server has answered it.
+            auto *text = w->findChild<QLabel *>(QStringLiteral("lblAsteaptaBlocare"));
+            altCalculator = text && text->text() == shell::AsteptareBlocare::textAltCalculator();
+            if (ceas.elapsed() < 2500 || (!altCalculator && ceas.elapsed() < 6000))
+                return;
+            inAsteptare = sesiuni();
+            QTest::mouseClick(shell::AsteptareBlocare::instance().butonRenunta(), Qt::LeftButton);
+        });
+        pas.start();
+        QVERIFY(!salveaza());
+        pas.stop();
+        t.rollback();
+        QVERIFY(altCalculator);
+        QCOMPARE(inAsteptare, 2);
+        QCOMPARE(asezate(), 2);
+    }
+
+    // A server that stops answering this computer's session (its server process stopped, as a
+    // machine that hangs or a network that drops its packets): every wait is drawn. The save's
+    // transaction start shows the window and its cancel; the cancel, which the silent server
+    // never answers, ends the wait at once, the save writes nothing and says it was cancelled,
+    // and the next save works on a new session. Its commit shows the window without a cancel
+    // (Escape is not taken: a commit cancelled half-way may still have been made), and the save
+    // ends saved once the server answers again.
+    void serverulTacut_data()
+    {
+        QTest::addColumn<bool>("laIncheiere");
+        QTest::newRow("its transaction's start") << false;
+        QTest::newRow("its commit") << true;
+    }
+
+    void serverulTacut()
+    {
+        if (qEnvironmentVariable("VELMORA_TEST_ENGINE") != QLatin1String("postgresql"))
+            QSKIP("a server's session; a folder has no server to stop");
+        QFETCH(bool, laIncheiere);
+        platform::db::Legatura &l = client_->legatura();
+        const pid_t proces = pid_t(l.Execute(QStringLiteral("SELECT pg_backend_pid()"))->Fields(0).Value().toInt());
+        QVERIFY(proces > 0);
+        // A wait that is never drawn blocks this thread: the server answers again after 10 s,
+        // whatever happens here, so such a wait ends and fails below.
+        std::atomic<bool> gata{false};
+        std::thread garda([&] {
+            for (int i = 0; i < 200 && !gata; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ::kill(proces, SIGCONT);
+        });
+        const auto porneste = qScopeGuard([&] {
+            gata = true;
+            garda.join();
+        });
+        if (!laIncheiere)
+            QCOMPARE(::kill(proces, SIGSTOP), 0);
+
+        QString text;
+        bool butonVazut = false;
+        qint64 renuntat = -1;
+        QElapsedTimer ceas;
+        QTimer pas;
+        pas.setInterval(50);
+        connect(&pas, &QTimer::timeout, this, [&] {
+            QWidget *w = shell::AsteptareBlocare::instance().fereastra();
+            if (!w)
+                return;
+            if (!ceas.isValid())
+                ceas.start();
+            if (auto *l = w->findChild<QLabel *>(QStringLiteral("lblAsteaptaBlocare")))
+                text = l->text();
+            QPushButton *b = shell::AsteptareBlocare::instance().butonRenunta();
+            butonVazut = butonVazut || (b && b->isVisible());
+            if (renuntat < 0 && ceas.elapsed() >= 800) {
+                renuntat = ceas.elapsed();
+                if (laIncheiere)
+                    QTest::keyClick(w, Qt::Key_Escape);
+                else
+                    QTest::mouseClick(b, Qt::LeftButton);
+            }
+            if (laIncheiere && ceas.elapsed() >= 1600)
+                ::kill(proces, SIGCONT);
+        });
+        pas.start();
+        shell::SalvareDocument salvare(nullptr);
+        const bool salvat = salvare.scrie(QString(), [&](shell::ScriereDocument &s) {
+            s.legatura.Execute(QStringLiteral("INSERT INTO Lockup (Document, ComputerName) VALUES ('FC 77', 'PC1')"));
+            if (laIncheiere)
+                ::kill(proces, SIGSTOP);
+        });
+        salvare.incheie();
+        const qint64 sfarsit = ceas.isValid() ? ceas.elapsed() : -1;
+        pas.stop();
+        ::kill(proces, SIGCONT);
+
+        QVERIFY2(renuntat >= 0, "no wait window");
+        QCOMPARE(salvat, laIncheiere);
+        if (laIncheiere) {
+            QCOMPARE(text, shell::AsteptareBlocare::textIncheiere());
+            QVERIFY2(!butonVazut, "a commit's wait offered its cancel");
+            QVERIFY2(sfarsit >= 1600, "the commit's wait was given up");
+            QCOMPARE(randuriPC1(), 1);
+            return;
+        }
+        QCOMPARE(text, shell::AsteptareBlocare::textServerLucreaza());
+        QVERIFY(butonVazut);
+        QVERIFY2(sfarsit - renuntat < 1500, qPrintable(QString::number(sfarsit - renuntat)));
+        QCOMPARE(client_->mesaj().last().text, QStringLiteral("Operatia a fost anulata."));
+        QCOMPARE(randuriPC1(), 0);
+        QVERIFY(salveaza());
+        QCOMPARE(randuriPC1(), 1);
     }
 
     // The login's connection time-out (300 s) raises the time a statement may run, not the wait

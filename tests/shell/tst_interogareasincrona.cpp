@@ -378,6 +378,8 @@ void TestInterogareAsincrona::anAnswerInAtOnceIsNotWaitedFor()
         platform::db::detail::setFirstBlockWait(-1);
         client_->legatura().setAsyncMode(platform::db::AsyncMode::Manual);
     });
+    // On a kept session: the last list's given back, or the one made ready as the connection opened.
+    QTRY_COMPARE(platform::db::detail::runningAsyncQueries(), 0);
     fereastra_->grid->setGeometry(0, 100, 200, 100);   // the rows apart from the filter
     QWidget *ecran = fereastra_->host()->window();
     ecran->show();

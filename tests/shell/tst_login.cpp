@@ -1,8 +1,88 @@
 // The login, driven on the real screen: tessel.ini read, asked for and written, and the catalogue
 // reached or not (a server folder, or a PostgreSQL server when the run has one).
 #include "logintestsupport.h"
+#include "server/linie_comanda.h"
 
 #include <QScopeGuard>
+#include <QtEndian>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+
+namespace {
+
+// A PostgreSQL server with every connection slot taken, as one answers each new connection: its
+// start refused with 53300 and, as PostgreSQL 15 words it, the slots left being the superuser's.
+class ServerPlin {
+public:
+    ServerPlin() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        if (::bind(fd_, reinterpret_cast<sockaddr *>(&a), n) != 0 || ::listen(fd_, 8) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr *>(&a), &n) != 0)
+            qFatal("the stand-in server cannot listen");
+        port_ = ntohs(a.sin_port);
+        fir_ = std::thread([this] {
+            for (int c; (c = ::accept(fd_, nullptr, nullptr)) >= 0; ::close(c))
+                raspunde(c);
+        });
+    }
+    ~ServerPlin() {
+        ::shutdown(fd_, SHUT_RDWR);
+        fir_.join();
+        ::close(fd_);
+    }
+    QString nume() const { return QStringLiteral("postgresql://127.0.0.1:%1/velmora").arg(port_); }
+
+private:
+    static bool citeste(int c, char *unde, std::size_t cat) {
+        for (std::size_t luat = 0; luat < cat;) {
+            const ssize_t r = ::recv(c, unde + luat, cat - luat, 0);
+            if (r <= 0)
+                return false;
+            luat += std::size_t(r);
+        }
+        return true;
+    }
+    static void raspunde(int c) {
+        // A TLS or GSS request is declined ('N'); the startup message is answered with the refusal.
+        for (;;) {
+            unsigned char cap[8];
+            if (!citeste(c, reinterpret_cast<char *>(cap), sizeof cap))
+                return;
+            const quint32 lungime = qFromBigEndian<quint32>(cap);
+            const quint32 cod = qFromBigEndian<quint32>(cap + 4);
+            if (cod == 80877103 || cod == 80877104) {
+                ::send(c, "N", 1, MSG_NOSIGNAL);
+                continue;
+            }
+            QByteArray rest(int(lungime) - 8, '\0');
+            if (!citeste(c, rest.data(), std::size_t(rest.size())))
+                return;
+            break;
+        }
+        const QByteArray campuri = QByteArrayLiteral("SFATAL") + '\0' + QByteArrayLiteral("VFATAL") + '\0' +
+                                   QByteArrayLiteral("C53300") + '\0' +
+                                   QByteArrayLiteral("Mremaining connection slots are reserved for non-replication "
+                                                     "superuser connections") +
+                                   '\0' + '\0';
+        QByteArray mesaj("E");
+        char lungime[4];
+        qToBigEndian<quint32>(quint32(campuri.size() + 4), lungime);
+        mesaj += QByteArray(lungime, 4) + campuri;
+        ::send(c, mesaj.constData(), std::size_t(mesaj.size()), MSG_NOSIGNAL);
+    }
+
+    int fd_ = -1;
+    int port_ = 0;
+    std::thread fir_;
+};
+
+}  // namespace
 
 class TstLogin : public QObject, private FixturaLogin {
     Q_OBJECT
@@ -378,6 +458,76 @@ private Q_SLOTS:
         QVERIFY(login().isLoaded());
         if (main().areLegatura())
             main().elibereazaLegatura();
+    }
+
+    // A server with no free connection slot refuses the login (the catalogue's connection) or
+    // the company-year's opening: the message says so and names the limit the administrator
+    // raises, the server's max_connections or the role's CONNECTION LIMIT; the program stays on
+    // the login. The role's limit is met on the test's server: a role allowed one connection,
+    // which the catalogue's takes; the server's on a stand-in that refuses every connection as a
+    // full PostgreSQL 15 does.
+    void noFreeConnectionSlot_data() {
+        QTest::addColumn<bool>("limitaRolului");
+        QTest::addColumn<QStringList>("spune");
+        QTest::newRow("the server's max_connections")
+            << false
+            << QStringList{QStringLiteral("nu mai primeste conexiuni"), QStringLiteral("max_connections"),
+                           QStringLiteral("ALTER SYSTEM SET max_connections"), QStringLiteral("Anuntati administratorul")};
+        QTest::newRow("the role's connection limit")
+            << true
+            << QStringList{QStringLiteral("Baza de date FIRMA_2003 nu poate fi deschisa !"),
+                           QStringLiteral("nu mai primeste conexiuni pentru acest rol"),
+                           QStringLiteral("ALTER ROLE ... CONNECTION LIMIT"), QStringLiteral("Anuntati administratorul")};
+    }
+    void noFreeConnectionSlot() {
+        if (!fixtures::pePostgres())
+            QSKIP("PostgreSQL only (VELMORA_TEST_ENGINE=postgresql)");
+        QFETCH(bool, limitaRolului);
+        QFETCH(QStringList, spune);
+        QString text;
+        QString numeServer;
+        if (!limitaRolului) {
+            ServerPlin plin;
+            numeServer = plin.nume();
+            scrieIni(numeServer.toUtf8() + "\r\n");
+            deschide();
+            QCOMPARE(msgBox->calls().size(), 1);
+            QCOMPARE(msgBox->last().title, QStringLiteral("Eroare la conectare"));
+            text = msgBox->last().text;
+            QVERIFY(grid()->isHidden());
+        } else {
+            fixtures::ServerGol gol;
+            server::initServer(gol.nume());
+            const int id = server::addCompany(gol.nume(), QStringLiteral("FIRMA"), 2003, QStringLiteral("FIFO"));
+            QByteArray parola("p1");
+            server::addUser(gol.nume(), id, QStringLiteral("ion"), parola);
+            const QString rol = QStringLiteral("velmora_t_plin_%1").arg(QCoreApplication::applicationPid());
+            const QString parolaRol = qEnvironmentVariable("PGPASSWORD");
+            fixtures::executaPeServerPostgres(
+                QStringLiteral("CREATE ROLE %1 LOGIN CONNECTION LIMIT 1%2")
+                    .arg(rol, parolaRol.isEmpty() ? QString() : QStringLiteral(" PASSWORD '%1'").arg(parolaRol)));
+            const auto faraRol = qScopeGuard([&] {
+                login().Unload();
+                main().elibereazaLegatura();
+                fixtures::executaPeServerPostgres(QStringLiteral("DROP OWNED BY %1").arg(rol), gol.bazaPostgres());
+                fixtures::executaPeServerPostgres(QStringLiteral("DROP ROLE %1").arg(rol));
+            });
+            QCOMPARE(server::executaLinieComanda({QStringLiteral("grant-role"), gol.nume(), rol}), 0);
+            numeServer = QStringLiteral("postgresql://%1@%2:%3/%4")
+                         .arg(rol, qEnvironmentVariable("PGHOST", QStringLiteral("localhost")),
+                              qEnvironmentVariable("PGPORT", QStringLiteral("5432")), gol.bazaPostgres());
+            scrieIni(numeServer.toUtf8() + "\r\n");
+            deschide();
+            QVERIFY2(msgBox->calls().isEmpty(), qPrintable(msgBox->calls().isEmpty() ? QString() : msgBox->last().text));
+            incearca(QStringLiteral("ion"), QStringLiteral("p1"), QStringLiteral("FIRMA"), QDate(2003, 5, 6));
+            QVERIFY(!mesaje->calls().isEmpty());
+            text = mesaje->last().text;
+            QVERIFY(login().isLoaded());
+            QCOMPARE(sesiune().IdUtilizator, 0);
+        }
+        for (const QString &parte : spune)
+            QVERIFY2(text.contains(parte), qPrintable(text));
+        QVERIFY2(text.contains(numeServer), qPrintable(text));
     }
 
     // The folders whose reason is the user's rights, and a full disk. The rights are judged as

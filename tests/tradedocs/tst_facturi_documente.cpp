@@ -91,6 +91,8 @@ private:
         c.DataPlatiiCurenta = QDate(2009, 4, 14);
         f.EsteStorno = 3;
         f.DinAviz = comanda;
+        // Its value as the browser's list read it.
+        f.ValoareOrigine = m->valoare(QStringLiteral("SELECT Valoare FROM CC WHERE Document = ?"), {comanda}).toDouble();
         f.txtTert->setText(QStringLiteral("C1"));
         f.txtAgent->setTag(QStringLiteral("5"));
         f.SerieAleasa(1, serie);

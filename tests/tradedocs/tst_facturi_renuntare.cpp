@@ -2,16 +2,22 @@
 // reversal), given up on the way back from the transport frame: everything the reservation of
 // its number took comes back, the origin included (the order's header and lines, the delivery
 // note's lock); No, or Return on the question, keeps the document as it is. A computer cleared
-// while it holds such a document gives back the same.
+// while it holds such a document gives back the same. An origin another computer took, changed
+// or deleted after the list was read is refused with the number, nothing of it reserved.
 #include "tradedocstestsupport.h"
 
 #include "platform/components/fakes/fakecutiemesaj.h"
+#include "platform/db/comanda.h"
 #include "server/blocare.h"
+#include "shell/contracte.h"
+#include "shell/numeecrane.h"
+#include "tests/fixtures/refuzserver.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QTimer>
+#include <optional>
 
 using namespace tradedocstest;
 using platform::components::CutieMesaj;
@@ -21,6 +27,17 @@ namespace {
 // How the question ends: answered Yes or No, or not asked at all because the computer was
 // cleared (its heartbeat lost) while the document was open.
 enum class Final { Da, Nu, CalculatorCuratat };
+
+// The document browser as an editor finds it when it goes back: whether it was asked to read its
+// list again, and for which class.
+class ListaDeTest : public platform::forms::Forma, public shell::ListaDocumente {
+public:
+    ListaDeTest() : Forma(QStringLiteral("aDocGrid")) {}
+    QWidget *cadruAsteptare() const override { return nullptr; }
+    QWidget *grilaDocumente() const override { return nullptr; }
+    void RecitesteLista() override { recitiri << ModulSubrutine::Context().EcCurent; }
+    QList<int> recitiri;
+};
 
 }  // namespace
 
@@ -38,6 +55,9 @@ private Q_SLOTS:
     void renuntareDocumentDinOrigine_data();
     void renuntareDocumentDinOrigine();
     void returnPastreazaDocumentul();
+    void origineSchimbataDupaCitireaListei_data();
+    void origineSchimbataDupaCitireaListei();
+    void liniileComenziiNepreluateDauComandaInapoi();
 
 private:
     // The rows that must be as they were once the document is given up: the order's header and
@@ -76,7 +96,7 @@ private:
     // The editor of class `ec` handed the stored document `origine` as the browser hands it over
     // (an order, a delivery note or a document to reverse), its number then reserved by a series
     // pick (client) or a typed number (supplier): its lines are the origin's.
-    Facturi &preia(const QString &fel, int ec, const QString &origine)
+    Facturi &preia(const QString &fel, int ec, const QString &origine, std::optional<double> valoareListei = {})
     {
         ContextDocument &c = ModulSubrutine::Context();
         const bool client = tradedocs::clasaClient(ec);
@@ -95,6 +115,9 @@ private:
         c.DataPlatiiCurenta = QDate(2009, 4, 14);
         f.EsteStorno = fel == QLatin1String("aviz") ? 1 : fel.startsWith(QLatin1String("comanda")) ? 3 : 2;
         f.DinAviz = origine;
+        // An order's value as the browser's list read it (here, unless a case says otherwise).
+        f.ValoareOrigine = valoareListei.value_or(
+            m->valoare(QStringLiteral("SELECT Valoare FROM CC WHERE Document = ?"), {origine}).toDouble());
         f.txtTert->setText(client ? QStringLiteral("C1") : QStringLiteral("F1"));
         f.txtAgent->setTag(QStringLiteral("5"));
         if (client) {
@@ -119,7 +142,39 @@ private:
         platform::forms::sendKey((*f.cmd)(1), vbKey::Escape);
     }
 
+    // Another computer (a connection of its own) makes an invoice from the order `comanda`, as
+    // its own list showed it: its Start takes the order for its invoice, not saved yet.
+    void preiaPeAltCalculator(const QString &comanda, bool client)
+    {
+        platform::db::Legatura alta;
+        alta.Open(m->client->connectionString());
+        platform::db::Comanda cmd(&alta);
+        cmd.setCommandText(QStringLiteral("Start"));
+        cmd.setCommandType(platform::db::adCmdStoredProc);
+        auto &p = cmd.Parameters();
+        using namespace platform::db;
+        p.Append(cmd.CreateParameter(QStringLiteral("RETURN_VALUE"), adInteger, adParamReturnValue));
+        const QVariantList valori{QStringLiteral("PC-ALT"), client ? QString() : QStringLiteral("FF 900"), 1,
+                                  client ? 0 : 5, client ? 9 : 59, client ? 1 : 0, QDate(2009, 3, 15), QDate(2009, 4, 14),
+                                  5, QStringLiteral("Mihai"), client ? QStringLiteral("C1") : QStringLiteral("F1"),
+                                  QStringLiteral("Partener"), 0.0,
+                                  m->valoare(QStringLiteral("SELECT Valoare FROM CC WHERE Document = ?"), {comanda}),
+                                  QString(), 0.0, comanda, 0, QString(), 0, QString(), QString()};
+        const int tipuri[] = {adVarWChar, adVarWChar, adInteger, adInteger, adUnsignedTinyInt, adInteger, adDBTimeStamp,
+                              adDBTimeStamp, adInteger, adVarWChar, adVarWChar, adVarWChar, adDouble, adDouble,
+                              adVarWChar, adDouble, adVarWChar, adInteger, adVarWChar, adInteger, adVarWChar, adVarWChar};
+        const char *nume[] = {"Name", "Document", "Dep", "Operatiune", "ec", "IdTop", "DataDoc", "DataPlatii", "Agent",
+                              "DenumireAgent", "Client", "DenumireClient", "DebitMaxim", "SoldTotal", "TipV", "CursV",
+                              "DocTransferat", "TipBon", "DescriereDepozit", "CatreDep", "DesDepozit", "Primitor"};
+        for (int i = 0; i < valori.size(); ++i)
+            cmd.AdaugaIntrare(QString::fromLatin1(nume[i]), tipuri[i], tipuri[i] == adVarWChar ? 50 : 0, valori.at(i));
+        p.Append(cmd.CreateParameter(QStringLiteral("IntoarceDocument"), adVarWChar, adParamOutput, 50));
+        cmd.Execute();
+        QCOMPARE(p.Item(0).Value().toInt(), 0);
+    }
+
     std::unique_ptr<Mediu> m;
+    ListaDeTest lista_;
 };
 
 void TestFacturiRenuntare::initTestCase()
@@ -158,6 +213,21 @@ void TestFacturiRenuntare::initTestCase()
              " ('AV 73', 1, 'P1', 'Lapte', 5, 10, 0, 19, 0, 6), ('FO 81', 1, 'P2', 'Paine', 3, 10, 0, 19, 0, 2),"
              " ('FO 82', 1, 'P2', 'Paine', 3, 10, 0, 19, 0, 2), ('FO 83', 1, 'P2', 'Paine', 3, 10, 0, 19, 0, 2)",
              "UPDATE [1] SET Stoc = 20, R = 0 WHERE COD IN ('P1', 'P2', 'P3')",
+             // The origins another computer takes, changes or deletes after the list was read.
+             "INSERT INTO CC (Document, Ec, Data, Data2, Depozit, Tert, Denumire, Agent, DenumireA, Valoare, Sold, LP, Valuta)"
+             " VALUES ('CMD 55', 161, '2009-03-10', '2009-03-30', 1, 'C1', 'Alfa SRL', 5, 'Mihai', 36, 0, 'LP', 'ROL'),"
+             " ('CMD 56', 161, '2009-03-10', '2009-03-30', 1, 'C1', 'Alfa SRL', 5, 'Mihai', 36, 0, 'LP', 'ROL'),"
+             " ('CMD 57', 161, '2009-03-10', '2009-03-30', 1, 'C1', 'Alfa SRL', 5, 'Mihai', 36, 0, 'LP', 'ROL'),"
+             " ('CMD 64', 160, '2009-03-10', '2009-03-30', 1, 'F1', 'Beta SA', 5, 'Mihai', 40, 0, 'LP', 'ROL')",
+             "INSERT INTO CL (Document, Crt, Cod, Denumire, Pret, Cantitate, C) VALUES ('CMD 55', 1, 'P3', 'Unt', 9, 4, 1),"
+             " ('CMD 56', 1, 'P3', 'Unt', 9, 4, 1), ('CMD 57', 1, 'P3', 'Unt', 9, 4, 1), ('CMD 64', 1, 'P1', 'Lapte', 4, 10, 0)",
+             "INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], [Data Platii], Agent, Client,"
+             " [Denumire Client], [Valoare Neta], [Valoare TVA], Accize) VALUES"
+             " ('AV 74', 5, 1, '2009-03-05', '2009-03-05', 5, 'C1', 'Alfa SRL', 50, 9.5, 0),"
+             " ('FO 84', 9, 1, '2009-03-05', '2009-03-05', 5, 'C1', 'Alfa SRL', 30, 5.7, 0)",
+             "INSERT INTO Linii_IESIRI (Document, Crt, [Cod Produs], [Denumire Produs], Cantitatea, Pret, Discount, TVA,"
+             " Accize, PretAchizitie) VALUES ('AV 74', 1, 'P1', 'Lapte', 5, 10, 0, 19, 0, 6),"
+             " ('FO 84', 1, 'P2', 'Paine', 3, 10, 0, 19, 0, 2)",
          })
         m->executa(QString::fromLatin1(sql));
 }
@@ -292,6 +362,99 @@ void TestFacturiRenuntare::returnPastreazaDocumentul()
     m->mesaj().script(CutieMesaj::Da, QStringLiteral("Renuntati la document?"));
     inapoiDinTransport(f);
     QVERIFY(!f.isLoaded());
+    QCOMPARE(stare(), inainte);
+}
+
+// The browser's list was read, then another computer took the origin into a document of its
+// own, changed it or deleted it. Making the document from the list's row is refused when its
+// number is asked for: nothing is reserved (no number, header, lock or order taken), the message
+// names the origin, and the editor goes back to the list, read again.
+void TestFacturiRenuntare::origineSchimbataDupaCitireaListei_data()
+{
+    QTest::addColumn<QString>("fel");
+    QTest::addColumn<int>("ec");
+    QTest::addColumn<QString>("origine");
+    QTest::addColumn<QString>("schimbare");   // what happened to it after the list was read
+    QTest::addColumn<QString>("mesaj");
+    QTest::addColumn<int>("lista");   // the browser's class the editor goes back to
+    QTest::newRow("client order taken by another computer's invoice")
+        << "comanda client" << 9 << "CMD 55" << "preluata" << "Comanda CMD 55 a fost preluata de alt document." << 161;
+    QTest::newRow("supplier order taken by another computer's invoice")
+        << "comanda furnizor" << 59 << "CMD 64" << "preluata" << "Comanda CMD 64 a fost preluata de alt document."
+        << 160;
+    QTest::newRow("order invoiced and saved, or deleted")
+        << "comanda client" << 9 << "CMD 56" << "stearsa" << "Comanda CMD 56 nu mai exista." << 161;
+    QTest::newRow("order changed") << "comanda client" << 9 << "CMD 57" << "modificata"
+                                   << "Comanda CMD 57 a fost modificata intre timp." << 161;
+    QTest::newRow("delivery note invoiced") << "aviz" << 11 << "AV 74" << "facturat"
+                                            << "Avizul AV 74 a fost preluat de alt document." << 5;
+    QTest::newRow("document to reverse deleted") << "storno" << 10 << "FO 84" << "sters"
+                                                 << "Documentul FO 84 nu mai exista." << 9;
+}
+
+void TestFacturiRenuntare::origineSchimbataDupaCitireaListei()
+{
+    QFETCH(QString, fel);
+    QFETCH(int, ec);
+    QFETCH(QString, origine);
+    QFETCH(QString, schimbare);
+    QFETCH(QString, mesaj);
+    QFETCH(int, lista);
+    const double valoareListei = m->valoare(QStringLiteral("SELECT Valoare FROM CC WHERE Document = ?"), {origine}).toDouble();
+    if (schimbare == QLatin1String("preluata")) {
+        preiaPeAltCalculator(origine, ec == 9);
+    } else if (schimbare == QLatin1String("stearsa")) {
+        m->executa(QStringLiteral("DELETE FROM CL WHERE Document = ?"), {origine});
+        m->executa(QStringLiteral("DELETE FROM CC WHERE Document = ?"), {origine});
+    } else if (schimbare == QLatin1String("modificata")) {
+        m->executa(QStringLiteral("UPDATE CL SET Cantitate = Cantitate + 1 WHERE Document = ? AND Crt = 1"), {origine});
+        m->executa(QStringLiteral("UPDATE CC SET Valoare = Valoare + 9 WHERE Document = ?"), {origine});
+    } else if (schimbare == QLatin1String("facturat")) {
+        m->executa(QStringLiteral("UPDATE CAP_IESIRI SET EC = 7 WHERE Document = ?"), {origine});
+    } else {
+        m->executa(QStringLiteral("DELETE FROM Linii_IESIRI WHERE Document = ?"), {origine});
+        m->executa(QStringLiteral("DELETE FROM CAP_IESIRI WHERE Document = ?"), {origine});
+    }
+    const QStringList inainte = stare();
+    m->mesaj().clear();
+    shell::inregistreazaEcran(shell::numeecrane::aDocGrid, [this]() -> platform::forms::Forma & { return lista_; });
+    lista_.recitiri.clear();
+
+    Facturi &f = preia(fel, ec, origine, valoareListei);
+    QCOMPARE(m->mesaj().calls().size(), 1);
+    QCOMPARE(m->mesaj().last().text, mesaj);
+    QCOMPARE(m->mesaj().last().title, QStringLiteral("Cerere Respinsa!"));
+    QVERIFY(!f.isLoaded());
+    QCOMPARE(stare(), inainte);
+    QVERIFY(!m->legatura().inTransaction());
+    // Back in the list the row came from, read again.
+    QCoreApplication::processEvents();
+    QVERIFY(lista_.isLoaded());
+    QCOMPARE(lista_.recitiri, QList<int>{lista});
+    lista_.Unload();
+}
+
+// Start took the order with the invoice's number, and then its lines could not be taken (the
+// server refused their stock move): the invoice is given up with its number and the order comes
+// back as it was, rather than an invoice without the order's lines that would keep it.
+void TestFacturiRenuntare::liniileComenziiNepreluateDauComandaInapoi()
+{
+    m->executa(QStringLiteral("INSERT INTO CC (Document, Ec, Data, Data2, Depozit, Tert, Denumire, Valoare, Valuta) VALUES"
+                              " ('CMD 58', 161, '2009-03-10', '2009-03-30', 1, 'C1', 'Alfa SRL', 18, 'ROL')"));
+    m->executa(QStringLiteral("INSERT INTO CL (Document, Crt, Cod, Denumire, Pret, Cantitate) VALUES"
+                              " ('CMD 58', 1, 'P3', 'Unt', 9, 2)"));
+    const QStringList inainte = stare();
+    const fixtures::RefuzServer refuz = fixtures::refuzPrinTriger(m->legatura().motor(), QStringLiteral("INSERT"),
+                                                                  QStringLiteral("MiscariDeschise"), {},
+                                                                  QStringLiteral("miscare refuzata"));
+    fixtures::executaToate(m->legatura(), refuz.pune);
+    const auto scoate = qScopeGuard([&] { fixtures::executaToate(m->legatura(), refuz.scoate); });
+    m->mesaj().clear();
+
+    Facturi &f = preia(QStringLiteral("comanda client"), 9, QStringLiteral("CMD 58"));
+    QVERIFY(!f.isLoaded());
+    QCOMPARE(m->mesaj().calls().size(), 1);
+    QCOMPARE(m->mesaj().last().title, QStringLiteral("Eroare"));
     QCOMPARE(stare(), inainte);
 }
 
