@@ -4,11 +4,13 @@
 // transaction, when it asked for the lock (its first BEGIN IMMEDIATE), when it got it (BEGIN
 // answered) and when it let it go (COMMIT or ROLLBACK answered), on the machine's monotonic
 // clock, which every process reads alike. The run then says how long a transaction held the
-// lock, and how long the lock stood free between one holder's release and the next holder's
-// start while that one was already waiting: the hand-over, which a waiter's retry pace decides.
-// The program's side is watched through its connection's statements; the raw side notes its
-// own. Statements written outside a transaction (a lone write) are not counted. On a server the
-// times are those of BEGIN and COMMIT, which lock no file: only the hold means anything there.
+// lock (on the program's side also how much of that passed between its statements, the client's
+// own work), how long a transaction waited for it, and how long the lock stood free between one
+// holder's release and the next holder's start while that one was already waiting: the
+// hand-over, which a waiter's retry pace decides. The program's side is watched through its
+// connection's statements; the raw side notes its own. Statements written outside a transaction
+// (a lone write) are not counted. On a server BEGIN and COMMIT lock no file: the times are the
+// transactions' own, their waits for rows inside them included.
 #include "platform/db/legatura.h"
 
 #include <QByteArray>
@@ -44,9 +46,11 @@ public:
         instructiuni_ = 0;
         inInstructiuni_ = 0;
     }
-    void instructiune(qint64 ns = 0)
+    // One statement run (`numara`: one of the transaction's own, a procedure's call is not) and
+    // the nanoseconds it added to the time spent in statements.
+    void instructiune(qint64 ns = 0, bool numara = true)
     {
-        ++instructiuni_;
+        instructiuni_ += numara ? 1 : 0;
         inInstructiuni_ += ns;
     }
     // A statement outside a transaction: a start that was given up holds nothing.
@@ -83,24 +87,29 @@ public:
             ceas_.cere();
         else
             ceas_.inAfara();
-        inceput_ = acumNs();
+        // Statements nest (a procedure's own) or overlap (a server's rows sent together): the
+        // time counted is while any is running.
+        if (deschise_++ == 0)
+            inceput_ = acumNs();
     }
     void afterStatement(const QString &sql, const QVariantList &, long, const platform::Eroare *eroare) override
     {
+        const qint64 ns = deschise_ > 0 && --deschise_ == 0 ? acumNs() - inceput_ : 0;
         if (sql == QLatin1String("BEGIN IMMEDIATE")) {
             if (!eroare)
                 ceas_.primeste();
         } else if (sql == QLatin1String("COMMIT") || sql == QLatin1String("ROLLBACK")) {
-            ceas_.instructiune(acumNs() - inceput_);
+            ceas_.instructiune(ns);
             ceas_.elibereaza();
+        } else {
+            ceas_.instructiune(ns, !sql.startsWith(QLatin1String("exec ")));
         }
-        else if (!sql.startsWith(QLatin1String("exec ")))
-            ceas_.instructiune(acumNs() - inceput_);
     }
 
 private:
     platform::db::Legatura &l_;
     CeasBlocare ceas_;
+    int deschise_ = 0;
     qint64 inceput_ = 0;
 };
 
