@@ -1029,6 +1029,8 @@ void TestPerioade::aNewDocumentIsNoneOfAClosedPeriod()
     const QString marca = antet == QLatin1String("pNp") ? QStringLiteral("V") : QStringLiteral("Validat");
     l_->Execute(QStringLiteral("DELETE FROM MiscariDeschise"));
     l_->Execute(QStringLiteral("DELETE FROM Crashed"));
+    // N 1 and M 1 numbered by Start and never saved: marked so before their headers, as Start does.
+    l_->Execute(QStringLiteral("INSERT INTO AnteteNesalvate (Document, Tabel) VALUES ('N 1', ?), ('M 1', ?)"), {antet, antet});
     for (const char *k : {"N 1", "M 1", "S 1", "G 1"})
         l_->Execute(QLatin1String(f.scrieAntet), {QLatin1String(k), Inchisa});
     l_->Execute(QLatin1String(f.scrieLinie), {QStringLiteral("S 1"), 1});
