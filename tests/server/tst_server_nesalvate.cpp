@@ -23,6 +23,7 @@
 #include "server/provisioning.h"
 #include "server/schema.h"
 #include "shell/salvare.h"
+#include "tests/fixtures/refuzserver.h"
 #include "tests/fixtures/servergol.h"
 
 #include <QMap>
@@ -113,15 +114,7 @@ private:
     {
         return l_->Execute(sql, valori)->Fields(0).Value().toInt();
     }
-    QString incearca(const QString &sql, const QVariantList &valori = {})
-    {
-        try {
-            l_->Execute(sql, valori);
-        } catch (const platform::Eroare &e) {
-            return e.Descriere.isEmpty() ? QStringLiteral("?") : e.Descriere;
-        }
-        return {};
-    }
+    QString incearca(const QString &sql, const QVariantList &valori = {}) { return fixtures::raspunsServer(*l_, sql, valori); }
     // The computer's lock on `cheie`, as an editor opening the document for change takes it,
     // then the computer dies: its heartbeat is long gone.
     void deschideSiMori(const QString &cheie, const QString &calculator)

@@ -16,6 +16,7 @@
 #include "server/roluri.h"
 #include "server/schema.h"
 #include "tests/fixtures/fixtures.h"
+#include "tests/fixtures/refuzserver.h"
 
 #include <QtTest>
 
@@ -277,15 +278,7 @@ private Q_SLOTS:
 
 private:
     // What the server answers: empty when the statement is taken, else its error.
-    QString incearca(const QString &sql, const QVariantList &valori = {})
-    {
-        try {
-            l_->Execute(sql, valori);
-        } catch (const platform::Eroare &e) {
-            return e.Descriere.isEmpty() ? QStringLiteral("?") : e.Descriere;
-        }
-        return {};
-    }
+    QString incearca(const QString &sql, const QVariantList &valori = {}) { return fixtures::raspunsServer(*l_, sql, valori); }
     // Whether it was taken; a refusal must be the closed period's.
     bool luat(const QString &sql, const QVariantList &valori = {})
     {
