@@ -124,6 +124,14 @@ void stergeAnteteleNesalvate(platform::db::Legatura &legatura, const QString &ca
     // A server without the marks knows no header as never saved.
     if (!platform::db::tabelExista(legatura, QStringLiteral("AnteteNesalvate")))
         return;
+    // The computer's lock rows first, in key order, as a save holds its own until it ends: a save
+    // under way ends before the marks are read, and the document it saved is read as saved.
+    QVariantList blocate{calculator};
+    if (!document.isEmpty())
+        blocate << document;
+    legatura.Execute(QStringLiteral("SELECT Document FROM Lockup WHERE ComputerName = ?%1 ORDER BY Document FOR UPDATE")
+                         .arg(document.isEmpty() ? QString() : QStringLiteral(" AND Document = ?")),
+                     blocate);
     const bool cuComenzi = platform::db::tabelExista(legatura, QStringLiteral("ComenziPreluate"));
     for (const AntetNumerotat &a : AnteteNumerotate) {
         const QString antet = QLatin1String(a.antet);
@@ -167,7 +175,7 @@ QString antetNesalvat(const QString &antet, const QString &rand)
     for (const AntetNumerotat &a : AnteteNumerotate) {
         if (antet.compare(QLatin1String(a.antet), Qt::CaseInsensitive) != 0)
             continue;
-        // The table's name is one of the constants above, never data.
+        // The table's name is one of AnteteNumerotate's constants, never data.
         return QStringLiteral("EXISTS (SELECT 1 FROM AnteteNesalvate n WHERE n.Document = %1.[%2] AND n.Tabel = '%3')")
             .arg(rand, QLatin1String(a.cheie), QLatin1String(a.antet));
     }
