@@ -99,6 +99,7 @@ bool FurnizoriEFacturi::SalveazaTOT()
     QString numarNir;
     double valoriNir[5] = {};
     const bool scris = salvare.scrie(cheie, [&](shell::ScriereDocument &s) {
+        shell::DocumentSalvat(s.legatura, s.cheie);
         scrieCentrele(s, *L, curs);
         // The document's lock goes with whatever the save writes, in its one commit.
         if (neschimbat = documentNeschimbat(*L); neschimbat) {

@@ -149,6 +149,7 @@ bool OsProductie::salveazaNota()
 {
     shell::SalvareDocument salvare(frmAsteapta);
     const bool scrisa = salvare.scrie(document_.cheie, [&](shell::ScriereDocument &s) {
+        shell::DocumentSalvat(s.legatura, s.cheie);
         if (document_.inModificare) {
             s.legatura.Execute(QStringLiteral("DELETE FROM pNpL WHERE Id = ?"), {s.cheie});
             s.legatura.Execute(QStringLiteral("DELETE FROM yC3 WHERE Document = ?"), {s.cheie});

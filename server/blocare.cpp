@@ -6,6 +6,7 @@
 #include "platform/os/computer.h"
 #include "platform/os/eroare.h"
 #include "server/apelprocedura.h"
+#include "server/blocare_antete.h"
 #include "server/depozite.h"
 #include "server/proc_start_numerotare.h"
 #include "server/proc_start_stoc.h"
@@ -36,28 +37,6 @@ QVariant textSauNul(const QString &text)
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
-// The headers Start writes when it numbers a document, each with its key column, its value
-// column (none for a production note), the table of its lines and whether it may be numbered from
-// a series (SeriiDocumente): a header with no value, no line there and no text line was never
-// saved.
-struct AntetNumerotat {
-    const char *antet;
-    const char *cheie;
-    const char *valoare;
-    const char *linii;
-    const char *cheieLinii;
-    bool dinSerie;
-};
-
-constexpr AntetNumerotat AnteteNumerotate[] = {
-    {"CAP_IESIRI", "Document", "Valoare Neta", "Linii_IESIRI", "Document", true},
-    {"CapDocInt", "Document", "Valoare Neta", "Linii DocInt", "Document", false},
-    {"CapDocIntE", "Document", "Valoare Neta", "Linii DocIntE", "Document", true},
-    {"CapBonConsum", "IdBonConsum", "Valoare", "LiniiBonC", "Document", true},
-    {"CapTransF", "IdTransfer", "Valoare", "LiniiTransfer", "Document", true},
-    {"pNp", "Id", nullptr, "pNpL", "Id", false},
-};
-
 // The number a key carries after its last blank, and the text before it with that blank;
 // false when it carries none.
 bool numarulCheii(const QString &cheie, QString &prefix, qint64 &numar)
@@ -75,6 +54,18 @@ bool numarulCheii(const QString &cheie, QString &prefix, qint64 &numar)
 // back as it was, header and lines, so that it can be invoiced again; its copy goes.
 void redaComandaPreluata(platform::db::Legatura &legatura, const QString &cheie)
 {
+    // An order written meanwhile under the taken one's number (by hand, on the server) keeps its
+    // place: the purge stops, naming the order, rather than saying only that a code exists.
+    auto ocupata = legatura.Execute(QStringLiteral("SELECT c.Document FROM ComenziPreluate c WHERE c.DocumentNou = ?"
+                                                   " AND EXISTS (SELECT 1 FROM CC WHERE CC.Document = c.Document)"),
+                                    {cheie});
+    if (!ocupata->Eof())
+        throw platform::Eroare(platform::err::IncalcareIntegritate,
+                               QStringLiteral("comanda %1, pe care a preluat-o, nu poate fi pusa inapoi: codul %1 exista"
+                                              " deja printre comenzi")
+                                   .arg(ocupata->Fields(0).Value().toString().trimmed()),
+                               QStringLiteral("Blocare"));
+    ocupata->Close();
     legatura.Execute(QStringLiteral("INSERT INTO CC (Document, Depozit, Data, Tert, Denumire, Ec, Valoare, Agent, DenumireA,"
                                     " Sold, LP, Data2, Valuta)"
                                     " SELECT Document, Depozit, Data, Tert, Denumire, Ec, Valoare, Agent, DenumireA, Sold, LP,"
@@ -123,20 +114,6 @@ void stergeAntetulNesalvat(platform::db::Legatura &legatura, const AntetNumerota
         redaComandaPreluata(legatura, cheie);
 }
 
-// Whether the header row `rand` holds nothing a save writes: no value, no line and (when the
-// table is there) no text line.
-QString gol(const AntetNumerotat &a, const QString &rand, bool textLinii)
-{
-    const QString cheie = QStringLiteral("%1.[%2]").arg(rand, QLatin1String(a.cheie));
-    QString sql = QStringLiteral("NOT EXISTS (SELECT 1 FROM [%1] l WHERE l.[%2] = %3)")
-                      .arg(QLatin1String(a.linii), QLatin1String(a.cheieLinii), cheie);
-    if (a.valoare)
-        sql += QStringLiteral(" AND coalesce(%1.[%2], 0) = 0").arg(rand, QLatin1String(a.valoare));
-    if (textLinii)
-        sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM [Linii_Text] t WHERE t.Document = %1)").arg(cheie);
-    return QStringLiteral("(%1)").arg(sql);
-}
-
 }  // namespace
 
 // The headers' delete triggers take back what their start moved (the product of a production
@@ -144,19 +121,28 @@ QString gol(const AntetNumerotat &a, const QString &rand, bool textLinii)
 // the caller's transaction is undone and whoever asked is told which document holds it.
 void stergeAnteteleNesalvate(platform::db::Legatura &legatura, const QString &calculator, const QString &document)
 {
-    const bool textLinii = platform::db::tabelExista(legatura, QStringLiteral("Linii_Text"));
+    // A server without the marks knows no header as never saved.
+    if (!platform::db::tabelExista(legatura, QStringLiteral("AnteteNesalvate")))
+        return;
+    // The computer's lock rows first, in key order, as a save holds its own until it ends: a save
+    // under way ends before the marks are read, and the document it saved is read as saved.
+    QVariantList blocate{calculator};
+    if (!document.isEmpty())
+        blocate << document;
+    legatura.Execute(QStringLiteral("SELECT Document FROM Lockup WHERE ComputerName = ?%1 ORDER BY Document FOR UPDATE")
+                         .arg(document.isEmpty() ? QString() : QStringLiteral(" AND Document = ?")),
+                     blocate);
     const bool cuComenzi = platform::db::tabelExista(legatura, QStringLiteral("ComenziPreluate"));
     for (const AntetNumerotat &a : AnteteNumerotate) {
         const QString antet = QLatin1String(a.antet);
-        const QString linii = QLatin1String(a.linii);
-        if (!platform::db::tabelExista(legatura, antet) || !platform::db::tabelExista(legatura, linii))
+        if (!platform::db::tabelExista(legatura, antet))
             continue;
         QVariantList valori{calculator, calculator};
         QString nesalvate =
             QStringLiteral("SELECT h.[%2] FROM [%1] h WHERE h.[%2] IN (SELECT k.Document FROM Lockup k WHERE k.ComputerName = ?"
                            " UNION SELECT m.Document FROM MiscariDeschise m WHERE m.ComputerName = ?) AND ")
                 .arg(antet, QLatin1String(a.cheie)) +
-            gol(a, QStringLiteral("h"), textLinii);
+            antetNesalvat(antet, QStringLiteral("h"));
         if (!document.isEmpty()) {
             nesalvate += QStringLiteral(" AND h.[%1] = ?").arg(QLatin1String(a.cheie));
             valori << document;
@@ -189,13 +175,20 @@ QString antetNesalvat(const QString &antet, const QString &rand)
     for (const AntetNumerotat &a : AnteteNumerotate) {
         if (antet.compare(QLatin1String(a.antet), Qt::CaseInsensitive) != 0)
             continue;
-        const QString cheie = QStringLiteral("%1.[%2]").arg(rand, QLatin1String(a.cheie));
-        return QStringLiteral("(EXISTS (SELECT 1 FROM Lockup k WHERE k.Document = %1)"
-                              " OR EXISTS (SELECT 1 FROM MiscariDeschise m WHERE m.Document = %1)) AND ")
-                   .arg(cheie) +
-               gol(a, rand, true);
+        // The table's name is one of AnteteNumerotate's constants, never data.
+        return QStringLiteral("EXISTS (SELECT 1 FROM AnteteNesalvate n WHERE n.Document = %1.[%2] AND n.Tabel = '%3')")
+            .arg(rand, QLatin1String(a.cheie), QLatin1String(a.antet));
     }
     return {};
+}
+
+void marcheazaAntetNesalvat(platform::db::Legatura &legatura, const QString &antet, const QString &cheie)
+{
+    // Written before the header: the marks' own trigger refuses a key that is already a header.
+    // A mark no header holds any more is the new header's.
+    legatura.Execute(QStringLiteral("INSERT INTO AnteteNesalvate (Document, Tabel) VALUES (?, ?)"
+                                    " ON CONFLICT (Document) DO UPDATE SET Tabel = excluded.Tabel"),
+                     {cheie, antet});
 }
 
 int pragBlocareSecunde()

@@ -101,27 +101,37 @@ void restituieMiscarileDeschise(platform::db::Legatura &legatura, const QString 
                                 const QString &document = QString());
 
 // Deletes the headers the computer numbered and never saved (a key it holds by a lock row or by
-// moves recorded for it, a header without value, lines or text lines); with `document` given,
-// only that one. A number still the last its series or numbering gave goes back to it, as when
-// the user deletes a stored document's last number; one with later numbers after it is kept as
-// used in CheiRetrase, so no number is given twice or out of order. An order such a header took
-// at the reservation of its number (ComenziPreluate) goes back to CC and CL as it was.
+// moves recorded for it, whose header still carries the mark Start gave it: antetNesalvat); with
+// `document` given, only that one. A saved header is never deleted here, whatever it holds (a
+// client invoice saved with every line deleted, a production note saved with none): its lock
+// goes with the caller's purge, its number stays its own. A number still the last its series or
+// numbering gave goes back to it, as when the user deletes a stored document's last number; one
+// with later numbers after it is kept as used in CheiRetrase, so no number is given twice or out
+// of order. An order such a header took at the reservation of its number (ComenziPreluate) goes
+// back to CC and CL as it was.
 // A header the server refuses to delete stops it with error EroareAntetNesalvat, naming the
-// document and the computer.
+// document and the computer (and the order, when one written meanwhile under the taken order's
+// number keeps it from going back).
 void stergeAnteteleNesalvate(platform::db::Legatura &legatura, const QString &calculator,
                              const QString &document = QString());
 
 inline constexpr int EroareAntetNesalvat = 50024;
 
 // The condition, on the row `rand` ("OLD", "h", or the table's own name in an UPDATE) of the
-// header table `antet`, under which it is a header Start numbered that no save has written: a
-// key some computer still holds (a lock row or open stock moves name it) with no value, no line
-// and no text line. These are the headers the purge and the give-up delete
-// (stergeAnteteleNesalvate). Such a header is no document of any period: the closed periods'
-// triggers let it go whatever its date, and a validation leaves it unmarked. A saved document
-// cannot be made to look like one in a closed period, where its value, lines and text lines are
-// kept. Empty for a table Start does not number.
+// header table `antet`, under which it is a header Start numbered that no save has written: its
+// key is marked in AnteteNesalvate. Start writes the mark with the header
+// (marcheazaAntetNesalvat); every family's save deletes it in its own transaction (whatever the
+// document then holds: a saved invoice may hold no line); the header's delete takes it along.
+// These are the headers the purge and the give-up delete (stergeAnteteleNesalvate). Such a
+// header is no document of any period: the closed periods' triggers let it go whatever its date,
+// and a validation leaves it unmarked. No mark can be given to a header that exists (the marks'
+// trigger refuses it), so a saved document cannot be made to look unsaved. Empty for a table
+// Start does not number.
 QString antetNesalvat(const QString &antet, const QString &rand);
+
+// Marks the key `cheie` of the header table `antet` as a header Start numbers and no save wrote
+// yet. Called by Start before it inserts the header, in the same transaction.
+void marcheazaAntetNesalvat(platform::db::Legatura &legatura, const QString &antet, const QString &cheie);
 
 // Ends what a computer that is no longer live (or that starts again) left behind: the headers
 // it numbered and never saved (stergeAnteteleNesalvate), its open documents' stock moves given

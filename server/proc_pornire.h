@@ -40,7 +40,7 @@ void ParasesteDocumentul(platform::db::Legatura &legatura, platform::db::Paramet
 // ParasesteDocumentul, and first its header goes, as far as the computer still holds it
 // (stergeAnteteleNesalvate, server/blocare.h): its number back to its series when it is still the
 // last one given, else kept as used; an order it took at the reservation of its number goes back
-// as it was. A header with lines or a value (a stored document) is kept.
+// as it was. A saved header is kept, whatever it holds (the mark its save deleted says so).
 void RenuntaLaDocument(platform::db::Legatura &legatura, platform::db::Parametri &parametri);
 
 }  // namespace server

@@ -28,6 +28,7 @@ int pornesteNotaProductie(platform::db::Legatura &l, ApelProcedura &apel, const 
     const QString comanda = apel.cheie(QStringLiteral("DescriereDepozit"));
     const QString produs = apel.cheie(QStringLiteral("Client"));
     const double cantitate = apel.real(QStringLiteral("SoldTotal"));
+    marcheazaAntetNesalvat(l, QStringLiteral("pNp"), cheie);
     l.Execute(QStringLiteral("INSERT INTO pNp (Id, Data, Cod, Denumire, Cantitate, Dep, Intocmit, pc, V, Ec)"
                              " VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 90)"),
               {cheie, apel.data(QStringLiteral("DataDoc")), produs, apel.text(QStringLiteral("DenumireClient")),

@@ -46,11 +46,13 @@
 //           CurrentDoc + 1, or FirstDoc for a series not used yet, the key "<Serie> <number>".
 //           The header row of CAP_IESIRI (Document, EC = ec, Depozit = Dep, the two dates,
 //           Agent, its name, Client, its name, Debit Maxim, DepCust = CatreDep for 70 and 71,
-//           IdSerie), the series' CurrentDoc and DataDoc and the key's lock are written in the
-//           call's one write transaction: two computers never get one number, and no number is
-//           skipped. An invoice (9) naming an order in DocTransferat, its value as the list read
-//           it in SoldTotal, takes the order in that transaction (ComenziPreluate); a return (6,
-//           10) naming the document it reverses needs it stored. A class of the other side (here, or for 5 and 6 a client class) is error
+//           IdSerie), its mark of a header no save wrote yet (AnteteNesalvate, server/blocare.h:
+//           the document's save deletes it), the series' CurrentDoc and DataDoc and the key's
+//           lock are written in the call's one write transaction: two computers never get one
+//           number, and no number is skipped. An invoice (9) naming an order in DocTransferat,
+//           its value as the list read it in SoldTotal, takes the order in that transaction
+//           (ComenziPreluate); a return (6, 10) naming the document it reverses needs it stored.
+//           A class of the other side (here, or for 5 and 6 a client class) is error
 //           50010. Operation 1 (an invoice from a delivery note) first locks DocTransferat;
 //           a refusal after that gives the note's new lock back. A DataDoc of none is error
 //           50014;

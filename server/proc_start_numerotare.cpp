@@ -209,6 +209,7 @@ int numeroteazaDocument(platform::db::Legatura &legatura, ApelProcedura &apel, c
     if (valuta) {
         // A currency document: partner in Furnizor on both sides, its currency and rate (a rate
         // that is no positive number is the editor's to refuse; the table's check keeps it out).
+        marcheazaAntetNesalvat(legatura, QStringLiteral("CapDocIntE"), cheie);
         legatura.Execute(QStringLiteral("INSERT INTO CapDocIntE (Document, EC, Depozit, [Data Documentului], [Data Platii],"
                                         " Agent, [Denumire Agent], Furnizor, [Denumire Furnizor], [Debit Maxim],"
                                         " [Tip Valuta], [Curs Valutar], Transferat, IdSerie)"
@@ -223,6 +224,7 @@ int numeroteazaDocument(platform::db::Legatura &legatura, ApelProcedura &apel, c
         const int idSerie = apel.intreg(QStringLiteral("IdTop"));
         // Custody notes and their returns name the custody depot.
         const int depCust = (ec == 70 || ec == 71) ? apel.intreg(QStringLiteral("CatreDep")) : 0;
+        marcheazaAntetNesalvat(legatura, QStringLiteral("CAP_IESIRI"), cheie);
         legatura.Execute(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], [Data Platii],"
                                         " Agent, [Denumire Agent], Client, [Denumire Client], [Debit Maxim], DepCust,"
                                         " IdSerie) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -230,6 +232,7 @@ int numeroteazaDocument(platform::db::Legatura &legatura, ApelProcedura &apel, c
         legatura.Execute(QStringLiteral("UPDATE SeriiDocumente SET CurrentDoc = ?, DataDoc = ? WHERE IdSerie = ?"),
                          {numar, data, idSerie});
     } else {
+        marcheazaAntetNesalvat(legatura, QStringLiteral("CapDocInt"), cheie);
         legatura.Execute(QStringLiteral("INSERT INTO CapDocInt (Document, EC, Depozit, [Data Documentului], [Data Platii],"
                                         " Agent, [Denumire Agent], Furnizor, [Denumire Furnizor], [Debit Maxim],"
                                         " Transferat) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N')"),

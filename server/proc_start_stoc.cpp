@@ -105,6 +105,7 @@ bool pornesteDocumentStoc(platform::db::Legatura &l, ApelProcedura &apel, const 
     case RezultatBlocare::Ocupata: raspuns = 2; return true;
     case RezultatBlocare::Expirata: raspuns = 1; return true;
     }
+    marcheazaAntetNesalvat(l, transfer ? QStringLiteral("CapTransF") : QStringLiteral("CapBonConsum"), cheie);
     if (transfer)
         l.Execute(QStringLiteral("INSERT INTO CapTransF (IdTransfer, Data, Depozit, [Descriere Depozit], TipTransfer,"
                                  " CatreDepozit, DesDepozitPrimit, Valoare, Printat, Validat, IdSerie)"

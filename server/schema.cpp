@@ -176,6 +176,7 @@ void creeazaSchemaSocietate(const QSqlDatabase &db)
     schema::stock(db);
     schema::accounting(db);
     schema::production(db);
+    schema::anteteNesalvate(db);
     migreazaLaAntetComanda(db);
     schema::printing(db);
     schema::perioadeValidate(db);

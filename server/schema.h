@@ -11,7 +11,7 @@ namespace server {
 // Stored in PRAGMA user_version on a folder's file, as the schema's comment on PostgreSQL. Raise the number when a group adds or changes a table, so a
 // file made by an older version can be recognised.
 inline constexpr int VersiuneSchemaCatalog = 1;
-inline constexpr int VersiuneSchemaSocietate = 19;
+inline constexpr int VersiuneSchemaSocietate = 20;
 
 // Create what is missing (every statement is IF NOT EXISTS, so an older file gains the new
 // tables) and set user_version. Each runs in its own write transaction. A company-year file of
@@ -29,7 +29,8 @@ inline constexpr int VersiuneSchemaSocietate = 19;
 // stock moves of open documents (MiscariDeschise); 13 the indexes of the lists' header-click
 // sorts, of the treasury list's orders and of the browser's orders of stock takes and
 // production; 18 the keys of never-saved documents kept as used (CheiRetrase); 19 the orders
-// an unsaved invoice took, kept until its save (ComenziPreluate, LiniiComenziPreluate). A rebuild is recognised by the
+// an unsaved invoice took, kept until its save (ComenziPreluate, LiniiComenziPreluate); 20 the marks of the headers no save wrote yet
+// (AnteteNesalvate), given at the upgrade to the headers the earlier rule took for never saved. A rebuild is recognised by the
 // table's columns, not by the number, so it runs whatever version the file says it has.
 void creeazaSchemaCatalog(const QSqlDatabase &db);
 // The schema version the connection's database holds (0 for a new one), and setting it.
@@ -70,6 +71,12 @@ void salarii(const QSqlDatabase &db);      // group 14: employees, dependants, p
 void accounting(const QSqlDatabase &db);   // group 11: accounting-note lines
 void printing(const QSqlDatabase &db);     // group 6: packaging accounts of the series
 void production(const QSqlDatabase &db);   // group 9: phase rows, note lines, note triggers
+// The marks of the headers Start numbered and no save wrote yet, and their triggers; made once
+// every header table exists. A file that had no marks gets them for the headers its version took
+// for never saved.
+void anteteNesalvate(const QSqlDatabase &db);
+// What is said of a mark written for a key that is already a header.
+inline constexpr char MesajAntetSalvat[] = "Un document existent nu poate fi marcat ca nesalvat.";
 // The closed periods' dates and the triggers that keep their documents as they were.
 void perioadeValidate(const QSqlDatabase &db);
 // The five validation dates (Plati, Incasari, JC, JV, OD; NULL for none) into the company-year.

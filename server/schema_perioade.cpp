@@ -13,8 +13,9 @@
 // the catalogue's file; the program's validation and velmora-server's validate write both. A depot never validated (NULL)
 // closes nothing.
 //
-// A header Start numbered and no save wrote (server/blocare.h, antetNesalvat) is no document of
-// its period: the computer holding it gives it up, or is purged, whatever the dates.
+// A header Start numbered and no save wrote (its mark: server/blocare.h, antetNesalvat) is no
+// document of its period: the computer holding it gives it up, or is purged, whatever the dates.
+// A saved one is a document of its period whatever it holds.
 //
 // A document dated on or before its date cannot be inserted or deleted, nor can what it is (its
 // number, date, depot, partner, names, terms, amounts) change; whatever hangs on it (its lines,

@@ -162,8 +162,8 @@ QList<InstructiuneValidare> inchiderePerioada(const QString &coloana, const QDat
             marcheaza.sql += QStringLiteral(" AND %1 <= %2").arg(dataDoc, QLatin1String(v.pana));
         if (v.randuri)
             marcheaza.sql += QStringLiteral(" AND %1").arg(QLatin1String(v.randuri));
-        // A new document a computer holds and has not saved is none of the period's: it is left
-        // unmarked, so its editor's give-up (or the purge of its computer) can still take it back.
+        // A new document no save has written yet is none of the period's: it is left unmarked, so
+        // its editor's give-up (or the purge of its computer) can still take it back.
         if (const QString nesalvat = antetNesalvat(QLatin1String(v.tabel), QLatin1String(v.tabel)); !nesalvat.isEmpty())
             marcheaza.sql += QStringLiteral(" AND NOT (%1)").arg(nesalvat);
         if (unDepozit && v.depozit) {

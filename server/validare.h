@@ -8,8 +8,9 @@
 //    company-year's copy, where its triggers read them: both move;
 //  - every document, accounting note and piece-work record of the period dated up to the date
 //    is marked validated: its screens then show it without letting it change or go. A new
-//    document a computer holds and has not saved (server/blocare.h, antetNesalvat) is not one
-//    of them: it is left unmarked, and its give-up or its computer's purge still takes it back.
+//    document no save has written yet (marked so by Start: server/blocare.h, antetNesalvat) is
+//    not one of them: it is left unmarked, and its give-up or its computer's purge still takes it
+//    back. A saved one is marked whatever it holds.
 #include <QDate>
 #include <QList>
 #include <QString>

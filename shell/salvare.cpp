@@ -304,6 +304,11 @@ bool SalvareDocument::scrie(const QString &cheie, const std::function<void(Scrie
     return false;
 }
 
+void DocumentSalvat(platform::db::Legatura &legatura, const QString &cheie)
+{
+    legatura.Execute(QStringLiteral("DELETE FROM AnteteNesalvate WHERE Document = ?"), {cheie});
+}
+
 bool SalvareDocument::ruleaza(const std::function<void()> &lucru)
 {
     QString text;

@@ -58,6 +58,12 @@ struct ScriereDocument {
     const QString &cheie;
 };
 
+// Inside a family's save of a document Start numbered (trade, currency, stock, production): the
+// document is saved, whatever it holds now (an invoice whose lines were all deleted, a note with
+// none), so the server's mark of a header no save wrote goes in the save's transaction. A purge or
+// a give-up then never deletes it nor gives its number back (server/blocare.h, antetNesalvat).
+void DocumentSalvat(platform::db::Legatura &legatura, const QString &cheie);
+
 class SalvareDocument {
 public:
     // `cadruAsteptare` is the editor's wait frame (may be null); the main window is disabled and

@@ -502,11 +502,14 @@ void OsBonConsum::verificaDestinatia(platform::db::Legatura &l, const QString &c
 bool OsBonConsum::SalveazaDocumentStoc()
 {
     auto linii = LiniiBon->Linii();
-    if (LiniiBon->vizualizeaza() || !linii->Modificat())
+    // A stored document left as it was has nothing to store; a new one is saved even with no
+    // line, so that it is kept as a saved document.
+    if (LiniiBon->vizualizeaza() || (!linii->Modificat() && document_.inModificare))
         return true;
     const bool transfer = document_.clasa == 4;
     shell::SalvareDocument salvare(frmAsteapta);
     const bool scris = salvare.scrie(document_.cheie, [&](shell::ScriereDocument &s) {
+        shell::DocumentSalvat(s.legatura, s.cheie);
         s.legatura.Execute(QStringLiteral("DELETE FROM [Linii_Text] WHERE Document = ?"), {s.cheie});
         const QString tabelLinii = transfer ? QStringLiteral("LiniiTransfer") : QStringLiteral("LiniiBonC");
         // The header first: on a server it takes the note's period, so a validation of it finds

@@ -155,6 +155,7 @@ bool Facturi::SalveazaTOT()
 
     bool neschimbat = false;
     const bool scris = salvare.scrie(cheie, [&](shell::ScriereDocument &s) {
+        shell::DocumentSalvat(s.legatura, s.cheie);
         scrieCentrele(s, p);
         if (neschimbat = documentNeschimbat(); neschimbat) {
             // An unchanged new document: nothing more is written; its lock goes with the save.

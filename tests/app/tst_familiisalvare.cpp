@@ -125,11 +125,15 @@ void TestFamiliiSalvare::oSalvarePeFamilie()
     fixtures::SondaPrabusire sonda(legatura(),
                                    QStringLiteral("Data Source=%1;Initial Catalog=DEMO_%2").arg(server_->nume()).arg(An),
                                    ModulSubrutine::Sesiune().NumeCalculator);
+    // The document Start numbered is marked never saved until its family's save, which ends the
+    // mark: a purge or a give-up then keeps it whatever it holds.
+    const int nesalvate = numar(QStringLiteral("SELECT COUNT(*) FROM AnteteNesalvate"));
     try {
         (this->*familii.value(familie))();
     } catch (const platform::Eroare &e) {
         QFAIL(qPrintable(e.Descriere + QLatin1Char(' ') + e.Detaliu));
     }
+    QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM AnteteNesalvate")), nesalvate);
     QVERIFY(sonda.commituri() > 0);
     QVERIFY2(sonda.abateri().isEmpty(), qPrintable(sonda.abateri().join(QLatin1Char('\n'))));
 }

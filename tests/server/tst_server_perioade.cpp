@@ -16,6 +16,7 @@
 #include "server/roluri.h"
 #include "server/schema.h"
 #include "tests/fixtures/fixtures.h"
+#include "tests/fixtures/refuzserver.h"
 
 #include <QtTest>
 
@@ -277,15 +278,7 @@ private Q_SLOTS:
 
 private:
     // What the server answers: empty when the statement is taken, else its error.
-    QString incearca(const QString &sql, const QVariantList &valori = {})
-    {
-        try {
-            l_->Execute(sql, valori);
-        } catch (const platform::Eroare &e) {
-            return e.Descriere.isEmpty() ? QStringLiteral("?") : e.Descriere;
-        }
-        return {};
-    }
+    QString incearca(const QString &sql, const QVariantList &valori = {}) { return fixtures::raspunsServer(*l_, sql, valori); }
     // Whether it was taken; a refusal must be the closed period's.
     bool luat(const QString &sql, const QVariantList &valori = {})
     {
@@ -1029,6 +1022,8 @@ void TestPerioade::aNewDocumentIsNoneOfAClosedPeriod()
     const QString marca = antet == QLatin1String("pNp") ? QStringLiteral("V") : QStringLiteral("Validat");
     l_->Execute(QStringLiteral("DELETE FROM MiscariDeschise"));
     l_->Execute(QStringLiteral("DELETE FROM Crashed"));
+    // N 1 and M 1 numbered by Start and never saved: marked so before their headers, as Start does.
+    l_->Execute(QStringLiteral("INSERT INTO AnteteNesalvate (Document, Tabel) VALUES ('N 1', ?), ('M 1', ?)"), {antet, antet});
     for (const char *k : {"N 1", "M 1", "S 1", "G 1"})
         l_->Execute(QLatin1String(f.scrieAntet), {QLatin1String(k), Inchisa});
     l_->Execute(QLatin1String(f.scrieLinie), {QStringLiteral("S 1"), 1});

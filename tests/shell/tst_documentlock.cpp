@@ -461,6 +461,8 @@ void TestDocumentLock::aStartThatCannotEndAHeaderNamesIt()
 {
     auto &l = client_->legatura();
     const QString eu = ModulSubrutine::Sesiune().NumeCalculator;
+    // Numbered by Start and never saved: marked so before its header, as Start does.
+    l.Execute(QStringLiteral("INSERT INTO AnteteNesalvate (Document, Tabel) VALUES ('FC 7', 'CAP_IESIRI')"));
     l.Execute(QStringLiteral("INSERT INTO CAP_IESIRI (Document, EC, Depozit, [Data Documentului], Client)"
                              " VALUES ('FC 7', 9, 1, '2009-03-05', 'C001')"));
     l.Execute(QStringLiteral("INSERT INTO Lockup (Document, Depozit, ComputerName) VALUES ('FC 7', 1, ?)"), {eu});
