@@ -510,8 +510,9 @@ void zInregistrari::focusDupaFiltre()
 void zInregistrari::cmb_KeyDown(int Index, int &KeyCode, int Shift)
 {
     ComboBox *c = (*cmb)(Index);
-    const bool inainte = KeyCode == vbKey::Return || KeyCode == vbKey::Right ||
-                         (KeyCode == vbKey::Tab && !(Shift & platform::forms::ShiftMask));
+    // Tab moves on with or without Shift, as Enter and Right do; Left is the way back.
+    (void)Shift;
+    const bool inainte = KeyCode == vbKey::Return || KeyCode == vbKey::Right || KeyCode == vbKey::Tab;
     if (KeyCode == vbKey::Up && c->ListIndex() <= 0) {
         KeyCode = 0;
     } else if (KeyCode == vbKey::Down && c->ListIndex() >= c->ListCount() - 1) {
@@ -539,8 +540,8 @@ void zInregistrari::cmb_KeyDown(int Index, int &KeyCode, int Shift)
 
 void zInregistrari::txt_KeyDown(int &KeyCode, int Shift)
 {
-    if (KeyCode == vbKey::Return || KeyCode == vbKey::Right ||
-        (KeyCode == vbKey::Tab && !(Shift & platform::forms::ShiftMask))) {
+    (void)Shift;   // Tab with or without Shift moves on, as in the combos
+    if (KeyCode == vbKey::Return || KeyCode == vbKey::Right || KeyCode == vbKey::Tab) {
         KeyCode = 0;
         cmdFiltreaza->SetFocus();
     } else if (KeyCode == vbKey::Left) {
@@ -561,7 +562,8 @@ void zInregistrari::txt_KeyPress(int &KeyAscii)
 
 void zInregistrari::cmdFiltreaza_KeyDown(int &KeyCode, int Shift)
 {
-    if ((KeyCode == vbKey::Tab && !(Shift & platform::forms::ShiftMask)) || KeyCode == vbKey::Right) {
+    (void)Shift;   // Tab with or without Shift moves on, as in the combos
+    if (KeyCode == vbKey::Tab || KeyCode == vbKey::Right) {
         KeyCode = 0;
         if ((*cmb)(4)->isVisibleTo(host()))
             (*cmb)(4)->SetFocus();

@@ -350,8 +350,10 @@ void zNoteConta::txt_KeyDown(int Index, int &KeyCode, int Shift)
     }
     const bool laSfarsit = t->SelStart() >= t->Text().size();
     const bool laInceput = t->SelStart() == 0 && t->SelLength() == 0;
-    const bool inainte = KeyCode == vbKey::Return || (KeyCode == vbKey::Tab && !(Shift & platform::forms::ShiftMask)) ||
-                         KeyCode == vbKey::Down || (KeyCode == vbKey::Right && laSfarsit);
+    // Tab moves on with or without Shift, as Enter does; Up and Left are the way back.
+    (void)Shift;
+    const bool inainte = KeyCode == vbKey::Return || KeyCode == vbKey::Tab || KeyCode == vbKey::Down ||
+                         (KeyCode == vbKey::Right && laSfarsit);
     const bool inapoi = KeyCode == vbKey::Up || (KeyCode == vbKey::Left && laInceput);
     if (inainte) {
         KeyCode = 0;
@@ -384,7 +386,8 @@ void zNoteConta::txt_KeyPress(int Index, int &KeyAscii)
 void zNoteConta::cmb_KeyDown(int &KeyCode, int Shift)
 {
     const bool txtXAratat = !txtX->isHidden();
-    if (KeyCode == vbKey::Return || (KeyCode == vbKey::Tab && !(Shift & platform::forms::ShiftMask))) {
+    (void)Shift;   // Tab with or without Shift moves on, as Enter does
+    if (KeyCode == vbKey::Return || KeyCode == vbKey::Tab) {
         KeyCode = 0;
         if (txtXAratat)
             txtX->SetFocus();

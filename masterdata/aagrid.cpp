@@ -276,8 +276,9 @@ void aaGrid::txt_KeyDown(int Index, int &KeyCode, int Shift)
 {
     auto *t = (*txt)(Index);
     const bool laSfarsit = t->SelStart() == t->Text().size();
-    if (KeyCode == vbKey::Return || (KeyCode == vbKey::Tab && !(Shift & platform::forms::ShiftMask)) ||
-        (KeyCode == vbKey::Right && laSfarsit)) {
+    // Tab moves on with or without Shift, as Enter does: the boxes have no way back by Tab.
+    (void)Shift;
+    if (KeyCode == vbKey::Return || KeyCode == vbKey::Tab || (KeyCode == vbKey::Right && laSfarsit)) {
         KeyCode = 0;
         if (Index < 2)
             (*txt)(Index + 1)->SetFocus();
@@ -316,13 +317,14 @@ void aaGrid::cmdAction_KeyDown(int Index, int &KeyCode, int Shift)
 {
     if (KeyCode == vbKey::Return || KeyCode == vbKey::Escape || KeyCode == vbKey::F2)
         return;
-    if ((KeyCode == vbKey::Tab && !(Shift & platform::forms::ShiftMask)) || KeyCode == vbKey::Right) {
+    // Tab walks the buttons forward with or without Shift, as Right arrow does; Left goes back.
+    (void)Shift;
+    if (KeyCode == vbKey::Tab || KeyCode == vbKey::Right) {
         if (Index < 3)
             (*cmdAction)(Index + 1)->SetFocus();
         else
             (*txt)(0)->SetFocus();
-    } else if (KeyCode == vbKey::Left || (KeyCode == vbKey::Tab && (Shift & platform::forms::ShiftMask))) {
-        // Shift+Tab goes back the way Tab goes forward.
+    } else if (KeyCode == vbKey::Left) {
         if (Index > 0)
             (*cmdAction)(Index - 1)->SetFocus();
         else if (gridAratat())

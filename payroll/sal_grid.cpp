@@ -829,8 +829,9 @@ void sal_Grid::txt_KeyDown(int Index, int &KeyCode, int Shift)
 {
     auto *t = (*txt)(Index);
     const bool laSfarsit = t->SelStart() == t->Text().size();
-    if (KeyCode == vbKey::Return || (KeyCode == vbKey::Tab && !(Shift & platform::forms::ShiftMask)) ||
-        (KeyCode == vbKey::Right && laSfarsit)) {
+    // Tab moves on with or without Shift, as Enter does: the filters have no way back by Tab.
+    (void)Shift;
+    if (KeyCode == vbKey::Return || KeyCode == vbKey::Tab || (KeyCode == vbKey::Right && laSfarsit)) {
         KeyCode = 0;
         if (Index < 8)
             (*txt)(Index + 1)->SetFocus();

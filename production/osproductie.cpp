@@ -382,8 +382,10 @@ void OsProductie::tastaText(int i, int &k, int shift)
     TextBox *t = (*txt)(i);
     const bool laSfarsit = t->SelStart() >= t->text().size();
     const bool laInceput = t->SelStart() == 0;
-    const bool inainte = k == vbKey::Return || (k == vbKey::Tab && shift == 0) || k == vbKey::Down ||
-                         (k == vbKey::Right && laSfarsit);
+    // Tab moves on with or without Shift, by the forward rules below (a typed code or order
+    // opens its lookup); Up and Left are the way back.
+    (void)shift;
+    const bool inainte = k == vbKey::Return || k == vbKey::Tab || k == vbKey::Down || (k == vbKey::Right && laSfarsit);
     const bool inapoi = k == vbKey::Up || (k == vbKey::Left && laInceput);
     if (inainte) {
         k = 0;

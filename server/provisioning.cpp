@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -48,14 +49,15 @@ std::unique_ptr<ConexiuneFisier> deschideCatalog(const QString &dir)
     return std::make_unique<ConexiuneFisier>(cale);
 }
 
-void creeazaFisierSocietate(const QString &cale)
+// `apoi` runs last in the schema's transaction, on the new database's connection.
+void creeazaFisierSocietate(const QString &cale, const std::function<void(const QSqlDatabase &)> &apoi = {})
 {
     ConexiuneFisier soc(cale, ConexiuneFisier::Mod::Creeaza);
     // Several processes share the file: readers do not wait for the writer in WAL mode. The
     // setting is kept in the file.
     if (!estePostgres(soc.db()))
         executa(soc.db(), QStringLiteral("PRAGMA journal_mode = WAL"));
-    creeazaSchemaSocietate(soc.db());
+    creeazaSchemaSocietate(soc.db(), apoi ? std::function<void()>([&] { apoi(soc.db()); }) : std::function<void()>());
     optimizeaza(soc.db());
 }
 
@@ -187,12 +189,13 @@ int addCompany(const QString &dir, const QString &shortName, int year, const QSt
 
     initCatalog(dir);
     auto cat = deschideCatalog(dir);
-    TranzactieScriere t(cat->db());
-    if (valoareScalara(cat->db(), QStringLiteral("SELECT ID FROM Societati WHERE Societate = ? AND Exercitiu = ?"),
-                       {shortName, year})
-            .isValid())
+    const QString cauta = QStringLiteral("SELECT ID FROM %1Societati WHERE Societate = ? AND Exercitiu = ?");
+    const auto refuzaExistenta = [&] {
         refuza(QStringLiteral("Societatea %1 are deja exercitiul %2").arg(shortName).arg(year),
                platform::err::IncalcareIntegritate);
+    };
+    if (valoareScalara(cat->db(), cauta.arg(QString()), {shortName, year}).isValid())
+        refuzaExistenta();
 
     // A database without a catalogue row is left over from elsewhere; it may hold data, so it is
     // never overwritten.
@@ -200,20 +203,44 @@ int addCompany(const QString &dir, const QString &shortName, int year, const QSt
     if (bazaExista(cale))
         refuza(QStringLiteral("Fisierul %1 exista deja").arg(cale), platform::err::IncalcareIntegritate);
 
-    const int id = valoareScalara(cat->db(),
-                            QStringLiteral("INSERT INTO Societati (Societate, Exercitiu, ModalitateCalcul, DenumireS,"
-                                           " Adresa, Orasul, Judetul, CodFiscal, J, Banca, ContBanca, Alcool, Cafea,"
-                                           " Tigari) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING ID"),
-                            {shortName, year, metoda, date.DenumireS, date.Adresa, date.Orasul, date.Judetul,
-                             date.CodFiscal, date.J, date.Banca, date.ContBanca, date.Alcool, date.Cafea, date.Tigari})
-                       .toInt();
-
-    // The catalogue row and the file come together: a failure on either side undoes both.
+    // The catalogue row and the database come together: a failure on either side undoes both. No
+    // transaction stays open on one connection while another writes: on a server the row is
+    // written on the new schema's connection, in its transaction; a folder's catalogue, a file of
+    // its own, takes the row once the new file is made.
+    const auto scrieRandul = [&](const QSqlDatabase &db, const QString &catalog) {
+        if (valoareScalara(db, cauta.arg(catalog), {shortName, year}).isValid())
+            refuzaExistenta();
+        return valoareScalara(db,
+                              QStringLiteral("INSERT INTO %1Societati (Societate, Exercitiu, ModalitateCalcul, DenumireS,"
+                                             " Adresa, Orasul, Judetul, CodFiscal, J, Banca, ContBanca, Alcool, Cafea,"
+                                             " Tigari) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING ID")
+                                  .arg(catalog),
+                              {shortName, year, metoda, date.DenumireS, date.Adresa, date.Orasul, date.Judetul,
+                               date.CodFiscal, date.J, date.Banca, date.ContBanca, date.Alcool, date.Cafea, date.Tigari})
+            .toInt();
+    };
+    int id = 0;
     try {
-        creeazaFisierSocietate(cale);
-        t.commit();
+        if (esteServerPostgres(dir)) {
+            creeazaFisierSocietate(cale, [&](const QSqlDatabase &soc) {
+                id = scrieRandul(soc, QLatin1String(platform::db::pg::kSchemaCatalog) + QLatin1Char('.'));
+            });
+        } else {
+            creeazaFisierSocietate(cale);
+            TranzactieScriere t(cat->db());
+            id = scrieRandul(cat->db(), QString());
+            t.commit();
+        }
     } catch (...) {
-        stergeBaza(cale);
+        // The database goes unless the catalogue names it: then it is another run's, made for the
+        // same company-year at the same moment, whose row was written first.
+        bool alAltuia = true;
+        try {
+            alAltuia = valoareScalara(cat->db(), cauta.arg(QString()), {shortName, year}).isValid();
+        } catch (...) {
+        }
+        if (!alAltuia)
+            stergeBaza(cale);
         throw;
     }
     // The client roles' default rights cover the new tables; what they may only read is taken
@@ -342,16 +369,31 @@ QDate setValidationDate(const QString &dir, int companyId, const QString &column
     const QDate data = QDate::fromString(date, Qt::ISODate);
     if (!data.isValid() || date.size() != 10)
         refuza(QStringLiteral("Data trebuie scrisa yyyy-mm-dd: '%1'").arg(date));
-    auto cat = deschideCatalog(dir);
     const QList<InstructiuneValidare> inchidere = inchiderePerioada(column, data, depot);
-    if (!societate) {
-        // A depot's date lives in the company-year; the catalogue is only read.
-        QSqlQuery q = executa(cat->db(), QStringLiteral("SELECT Societate, Exercitiu FROM Societati WHERE ID = ?"), {companyId});
-        if (!q.next() || !bazaExista(caleBazaSocietate(dir, q.value(0).toString(), q.value(1).toInt())))
+
+    // The catalogue is only read here, in no transaction: the writes below take the company-year's
+    // rows first and the catalogue's row last, in the order the program's "validare" takes them,
+    // so the two never wait on each other.
+    auto cat = deschideCatalog(dir);
+    QString cale;
+    QVariant stocata;
+    {
+        // The column is one of the eight names above, never the argument's text.
+        QSqlQuery q = executa(cat->db(), QStringLiteral("SELECT Societate, Exercitiu%1 FROM Societati WHERE ID = ?")
+                                             .arg(societate ? QStringLiteral(", ") + column : QString()),
+                              {companyId});
+        if (!q.next())
             refuza(QStringLiteral("Societatea cu Id %1 nu exista").arg(companyId));
-        ConexiuneFisier soc(caleBazaSocietate(dir, q.value(0).toString(), q.value(1).toInt()));
+        cale = caleBazaSocietate(dir, q.value(0).toString(), q.value(1).toInt());
+        if (societate)
+            stocata = q.value(2);
+    }
+    if (!societate) {
+        // A depot's date lives in the company-year alone.
+        if (!bazaExista(cale))
+            refuza(QStringLiteral("Societatea cu Id %1 nu exista").arg(companyId));
+        ConexiuneFisier soc(cale);
         TranzactieScriere t(soc.db());
-        // The column is one of the three names above, never the argument's text.
         QSqlQuery d = executa(soc.db(), QStringLiteral("SELECT %1 FROM Depozite WHERE Depozit = ?").arg(column), {depot});
         if (!d.next())
             refuza(QStringLiteral("Depozitul %1 nu exista").arg(depot));
@@ -362,23 +404,49 @@ QDate setValidationDate(const QString &dir, int companyId, const QString &column
         t.commit();
         return {};
     }
-    TranzactieScriere t(cat->db());
-    // The column is one of the five names above, never the argument's text.
-    QSqlQuery s = executa(cat->db(), QStringLiteral("SELECT %1 FROM Societati WHERE ID = ?").arg(column), {companyId});
-    if (!s.next())
-        refuza(QStringLiteral("Societatea cu Id %1 nu exista").arg(companyId));
-    const QDate deja = dataAjunsa(s.value(0), data);
-    if (deja.isValid())
+    if (const QDate deja = dataAjunsa(stocata, data); deja.isValid())
         return deja;
-    executa(cat->db(), QStringLiteral("UPDATE Societati SET %1 = ? WHERE ID = ?").arg(column),
-            {data.toString(Qt::ISODate), companyId});
-    copiazaDateValidare(dir, cat->db(), companyId, inchidere);
+    const QString mutaCatalogul = QStringLiteral("UPDATE %1Societati SET %2 = ? WHERE ID = ? AND (%2 IS NULL OR %2 < ?)");
+    const QVariantList valori{data.toString(Qt::ISODate), companyId, data.toString(Qt::ISODate)};
+    if (esteServerPostgres(dir)) {
+        // One server database: the catalogue's row is written on the company-year's connection,
+        // in its transaction, after its rows, and read again under its lock for the decision.
+        if (!bazaExista(cale)) {
+            TranzactieScriere t(cat->db());
+            executa(cat->db(), mutaCatalogul.arg(QString(), column), valori);
+            t.commit();
+            return {};
+        }
+        ConexiuneFisier soc(cale);
+        TranzactieScriere t(soc.db());
+        executaValidarea(soc.db(), inchidere);
+        const QString catalog = QLatin1String(platform::db::pg::kSchemaCatalog) + QLatin1Char('.');
+        QSqlQuery s = executa(soc.db(), QStringLiteral("SELECT %1 FROM %2Societati WHERE ID = ? FOR UPDATE").arg(column, catalog),
+                              {companyId});
+        if (!s.next())
+            refuza(QStringLiteral("Societatea cu Id %1 nu exista").arg(companyId));
+        if (const QDate deja = dataAjunsa(s.value(0), data); deja.isValid())
+            return deja;
+        executa(soc.db(), mutaCatalogul.arg(catalog, column), valori);
+        t.commit();
+        return {};
+    }
+    // A folder's catalogue is a file of its own: the company-year's transaction ends before the
+    // catalogue's begins, so the tool never holds one file while it waits for the other. Both
+    // dates move forward only; a run stopped between the two is completed by running it again.
+    if (bazaExista(cale)) {
+        ConexiuneFisier soc(cale);
+        TranzactieScriere t(soc.db());
+        executaValidarea(soc.db(), inchidere);
+        t.commit();
+    }
+    TranzactieScriere t(cat->db());
+    executa(cat->db(), mutaCatalogul.arg(QString(), column), valori);
     t.commit();
     return {};
 }
 
-void copiazaDateValidare(const QString &dir, const QSqlDatabase &catalog, int companyId,
-                         const QList<InstructiuneValidare> &apoi)
+void copiazaDateValidare(const QString &dir, const QSqlDatabase &catalog, int companyId)
 {
     QSqlQuery q = executa(catalog,
                           QStringLiteral("SELECT Societate, Exercitiu, Plati, Incasari, JC, JV, OD FROM Societati WHERE ID = ?"),
@@ -394,7 +462,6 @@ void copiazaDateValidare(const QString &dir, const QSqlDatabase &catalog, int co
     ConexiuneFisier soc(cale);
     TranzactieScriere t(soc.db());
     schema::scrieDateValidare(soc.db(), date);
-    executaValidarea(soc.db(), apoi);
     t.commit();
 }
 

@@ -95,9 +95,7 @@ void grantRight(const QString &dir, int userId, const QString &cod, const QStrin
 QDate setValidationDate(const QString &dir, int companyId, const QString &column, const QString &date, int depot = 0);
 
 // Copies the company's five validation dates from the catalogue into its company-year, where the
-// server's triggers read them (nothing when the company-year does not exist), then runs `apoi`
-// (a validation's marks) in the same transaction.
-void copiazaDateValidare(const QString &dir, const QSqlDatabase &catalog, int companyId,
-                         const QList<InstructiuneValidare> &apoi = {});
+// server's triggers read them (nothing when the company-year does not exist).
+void copiazaDateValidare(const QString &dir, const QSqlDatabase &catalog, int companyId);
 
 }  // namespace server

@@ -153,7 +153,7 @@ void creeazaSchemaCatalog(const QSqlDatabase &db)
     t.commit();
 }
 
-void creeazaSchemaSocietate(const QSqlDatabase &db)
+void creeazaSchemaSocietate(const QSqlDatabase &db, const std::function<void()> &apoi)
 {
     TranzactieScriere t(db);
     if (versiuneSchema(db) > VersiuneSchemaSocietate)
@@ -183,6 +183,8 @@ void creeazaSchemaSocietate(const QSqlDatabase &db)
     // Last, once every group's tables exist: each depot's triggers, also for older depots.
     creeazaDeclansatoareDepozite(db);
     puneVersiuneSchema(db, VersiuneSchemaSocietate);
+    if (apoi)
+        apoi();
     t.commit();
 }
 

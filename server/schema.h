@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace server {
 
 // Stored in PRAGMA user_version on a folder's file, as the schema's comment on PostgreSQL. Raise the number when a group adds or changes a table, so a
@@ -36,7 +38,10 @@ void creeazaSchemaCatalog(const QSqlDatabase &db);
 // The schema version the connection's database holds (0 for a new one), and setting it.
 int versiuneSchema(const QSqlDatabase &db);
 void puneVersiuneSchema(const QSqlDatabase &db, int versiune);
-void creeazaSchemaSocietate(const QSqlDatabase &db);
+// `apoi`, when given, runs last in the schema's transaction, on the same connection (on a server
+// whose databases are schemas of one database, a new company's catalogue row comes with its
+// schema).
+void creeazaSchemaSocietate(const QSqlDatabase &db, const std::function<void()> &apoi = {});
 // Gathers the statistics the query planner chooses its indexes by (ANALYZE, then PRAGMA
 // optimize). Outside any transaction.
 void optimizeaza(const QSqlDatabase &db);

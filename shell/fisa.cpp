@@ -243,12 +243,17 @@ void FisaMasterData::focusAbandon() { cmdRenunta->SetFocus(); }
 void FisaMasterData::Abandoneaza()
 {
     using platform::components::CutieMesaj;
+    // Yes throws away what was typed in a record being changed or a new one: No is the default,
+    // so Return keeps the typing. A card only looked at loses nothing and keeps Yes.
     if (ModFisa == Mod::Modificare) {
-        if (mesaj(QStringLiteral("Doriti sa renuntati la modificari?"), 32, 4, QStringLiteral("Iesire")) == CutieMesaj::Da) {
+        if (mesaj(QStringLiteral("Doriti sa renuntati la modificari?"), 32, CutieMesaj::DaNuImplicitNu,
+                  QStringLiteral("Iesire")) == CutieMesaj::Da) {
             PreiaCampuriFrame(rsNavigare, QVariant());
             return;
         }
-    } else if (mesaj(QStringLiteral("Doriti sa parasiti forma?"), 32, 4, QStringLiteral("Iesire")) == CutieMesaj::Da) {
+    } else if (mesaj(QStringLiteral("Doriti sa parasiti forma?"), 32,
+                     ModFisa == Mod::Nou ? CutieMesaj::DaNuImplicitNu : CutieMesaj::DaNu,
+                     QStringLiteral("Iesire")) == CutieMesaj::Da) {
         Unload();
         return;
     }

@@ -181,7 +181,9 @@ void OSInventar::createControls(QWidget *host)
         if (k == vbKey::Escape) {
             k = 0;
             inchide();
-        } else if ((k == vbKey::Return || k == vbKey::Tab) && !(s & platform::forms::ShiftMask)) {
+        } else if (k == vbKey::Return || k == vbKey::Tab) {
+            // Tab with or without Shift, as Enter: the box has no way back.
+            (void)s;
             k = 0;
             cautaDepozit();
         }

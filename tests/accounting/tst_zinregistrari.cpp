@@ -58,8 +58,8 @@ private Q_SLOTS:
     void listIsReadInItsOrder();
     void olderFileGainsTheListIndex();
     void chooserPerJournal();
-    void buttonKeysMoveTheFocus_data();
-    void buttonKeysMoveTheFocus();
+    void keysMoveTheFocus_data();
+    void keysMoveTheFocus();
     void escapeAsksToLeaveFromEveryBox_data();
     void escapeAsksToLeaveFromEveryBox();
     void exitTakesAltE();
@@ -453,10 +453,11 @@ void TestZInregistrari::chooserPerJournal()
     }
 }
 
-// The keys on the five buttons and on the chooser's two: Tab moves as Right arrow (back on the
-// chooser), with or without Shift; Left goes back; Up, and Left on the first button, go to the list
-// or to the first filter; any other key leaves the focus where it is.
-void TestZInregistrari::buttonKeysMoveTheFocus_data()
+// The keys on the filters, the five buttons and the chooser's two: Tab moves as Right arrow (back
+// on the chooser), with or without Shift, and as Enter in the filters; Left goes back; Up, and
+// Left on the first button, go to the list or to the first filter; any other key leaves the focus
+// where it is. Only the list takes Shift+Tab back, to the first filter.
+void TestZInregistrari::keysMoveTheFocus_data()
 {
     using namespace platform::forms;
     QTest::addColumn<int>("mod");
@@ -500,13 +501,34 @@ void TestZInregistrari::buttonKeysMoveTheFocus_data()
         {"chooser reversal Left", 1, false, "cmdREtur", vbKey::Left, 0, "cmdFActura"},
         {"chooser reversal Tab", 3, false, "cmdREtur", vbKey::Tab, 0, "cmdFActura"},
         {"chooser reversal Shift+Tab", 1, false, "cmdREtur", vbKey::Tab, ShiftMask, "cmdFActura"},
+        {"cmb1 Tab", 1, false, "cmb1", vbKey::Tab, 0, "cmb2"},
+        {"cmb1 Shift+Tab", 1, false, "cmb1", vbKey::Tab, ShiftMask, "cmb2"},
+        {"cmb2 Enter", 1, false, "cmb2", vbKey::Return, 0, "cmb3"},
+        {"cmb2 Shift+Tab", 1, true, "cmb2", vbKey::Tab, ShiftMask, "cmb3"},
+        {"cmb3 Right", 1, false, "cmb3", vbKey::Right, 0, "txt"},
+        {"cmb3 Shift+Tab", 1, false, "cmb3", vbKey::Tab, ShiftMask, "txt"},
+        {"cmb2 Left", 1, false, "cmb2", vbKey::Left, 0, "cmb1"},
+        {"cmb4 Tab, no list", 1, false, "cmb4", vbKey::Tab, 0, "cmdAction0"},
+        {"cmb4 Shift+Tab, no list", 2, false, "cmb4", vbKey::Tab, ShiftMask, "cmdAction0"},
+        {"cmb4 Shift+Tab, list", 1, true, "cmb4", vbKey::Tab, ShiftMask, "Grid"},
+        {"cmb4 Left", 1, false, "cmb4", vbKey::Left, 0, "cmdFiltreaza"},
+        {"txt Tab", 1, false, "txt", vbKey::Tab, 0, "cmdFiltreaza"},
+        {"txt Shift+Tab", 1, false, "txt", vbKey::Tab, ShiftMask, "cmdFiltreaza"},
+        {"txt Enter", 3, false, "txt", vbKey::Return, 0, "cmdFiltreaza"},
+        {"txt Right", 1, false, "txt", vbKey::Right, 0, "cmdFiltreaza"},
+        {"txt Left", 1, false, "txt", vbKey::Left, 0, "cmb3"},
+        {"cmdFiltreaza Tab", 1, false, "cmdFiltreaza", vbKey::Tab, 0, "cmb4"},
+        {"cmdFiltreaza Shift+Tab", 1, false, "cmdFiltreaza", vbKey::Tab, ShiftMask, "cmb4"},
+        {"cmdFiltreaza Left", 1, false, "cmdFiltreaza", vbKey::Left, 0, "txt"},
+        {"Grid Tab", 1, true, "Grid", vbKey::Tab, 0, "cmdAction0"},
+        {"Grid Shift+Tab", 1, true, "Grid", vbKey::Tab, ShiftMask, "cmb1"},
     };
     for (const Rand &r : randuri)
         QTest::newRow(r.nume) << r.mod << r.lista << QString::fromLatin1(r.buton) << r.tasta << r.shift
                               << QString::fromLatin1(r.focus);
 }
 
-void TestZInregistrari::buttonKeysMoveTheFocus()
+void TestZInregistrari::keysMoveTheFocus()
 {
     QFETCH(int, mod);
     QFETCH(bool, lista);
@@ -519,7 +541,7 @@ void TestZInregistrari::buttonKeysMoveTheFocus()
         filtreaza();
         QVERIFY(f.Grid->isVisibleTo(f.host()));
     }
-    if (!buton.startsWith(QLatin1String("cmdAction"))) {
+    if (buton == QLatin1String("cmdFActura") || buton == QLatin1String("cmdREtur")) {
         f.cmdAction_Click(0);
         QVERIFY(f.frmTip->isVisibleTo(f.host()));
     }
@@ -530,14 +552,18 @@ void TestZInregistrari::buttonKeysMoveTheFocus()
             return f.cmdFActura;
         if (nume == QLatin1String("cmdREtur"))
             return f.cmdREtur;
-        if (nume == QLatin1String("cmb1"))
-            return (*f.cmb)(1);
+        if (nume.startsWith(QLatin1String("cmb")))
+            return (*f.cmb)(nume.back().digitValue());
+        if (nume == QLatin1String("txt"))
+            return f.txt;
+        if (nume == QLatin1String("cmdFiltreaza"))
+            return f.cmdFiltreaza;
         return f.Grid;
     };
     QWidget *pornire = control(buton);
     pornire->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), pornire);
-    platform::forms::sendKey(pornire, tasta, shift);
+    QTRY_VERIFY(QApplication::focusWidget() == pornire || pornire->isAncestorOf(QApplication::focusWidget()));
+    platform::forms::sendKey(QApplication::focusWidget(), tasta, shift);
     QWidget *acum = QApplication::focusWidget();
     QWidget *asteptat = control(focus);
     QVERIFY2(acum == asteptat || asteptat->isAncestorOf(acum),

@@ -17,6 +17,7 @@
 #include "platform/controls/shape.h"
 #include "platform/controls/textbox.h"
 #include "platform/db/recordset.h"
+#include "platform/forms/fakes/inputdriver.h"
 #include "platform/forms/keycodes.h"
 #include "platform/linegrids/fakes/linegriddriver.h"
 #include "platform/linegrids/grilaliniiinregistrari.h"
@@ -69,6 +70,8 @@ private Q_SLOTS:
     void rateCheck();
     void refusedCharacters_data();
     void refusedCharacters();
+    void headerKeysMoveTheFocus_data();
+    void headerKeysMoveTheFocus();
     void altDOpensTheOtherPaymentsEditor();
     void centreRowsFollowTheLines();
     void centreCheck_data();
@@ -333,6 +336,56 @@ void TestZNoteConta::refusedCharacters()
     n.txt_KeyPress(index, a);
     QCOMPARE(a == 0, refuzat);
     QCOMPARE((*n.txt)(1)->MaxLength(), 34);
+}
+
+// The header's boxes and its currency: Tab moves on with or without Shift, as Enter does; Up, and
+// Left at the start of a box, go back.
+void TestZNoteConta::headerKeysMoveTheFocus_data()
+{
+    using platform::forms::ShiftMask;
+    QTest::addColumn<QString>("jurnal");
+    QTest::addColumn<bool>("valuta");   // a currency other than ROL, so the rate box shows
+    QTest::addColumn<QString>("pornire");
+    QTest::addColumn<int>("tasta");
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("txt0 Tab") << "JV" << false << "txt0" << int(vbKey::Tab) << 0 << "txt1";
+    QTest::newRow("txt0 Shift+Tab") << "JV" << false << "txt0" << int(vbKey::Tab) << ShiftMask << "txt1";
+    QTest::newRow("txt1 Shift+Tab, partner") << "JC" << false << "txt1" << int(vbKey::Tab) << ShiftMask << "txt2";
+    QTest::newRow("txt1 Shift+Tab, no partner") << "OD" << false << "txt1" << int(vbKey::Tab) << ShiftMask << "cmb";
+    QTest::newRow("txt2 Enter") << "JC" << false << "txt2" << int(vbKey::Return) << 0 << "cmb";
+    QTest::newRow("txt1 Up") << "JC" << false << "txt1" << int(vbKey::Up) << 0 << "txt0";
+    QTest::newRow("cmb Tab, currency") << "JC" << true << "cmb" << int(vbKey::Tab) << 0 << "txtX";
+    QTest::newRow("cmb Shift+Tab, currency") << "JC" << true << "cmb" << int(vbKey::Tab) << ShiftMask << "txtX";
+    QTest::newRow("cmb Left") << "JC" << false << "cmb" << int(vbKey::Left) << 0 << "txt2";
+}
+
+void TestZNoteConta::headerKeysMoveTheFocus()
+{
+    QFETCH(QString, jurnal);
+    QFETCH(bool, valuta);
+    QFETCH(QString, pornire);
+    QFETCH(int, tasta);
+    QFETCH(int, shift);
+    QFETCH(QString, focus);
+    executa(QStringLiteral("INSERT INTO [Curs Valutar] (Data, EUR) VALUES ('2009-03-01', 4.2)"));
+    zNoteConta &n = deschide(jurnal);
+    if (valuta)
+        n.cmb->setListIndex(1);
+    auto control = [&n](const QString &nume) -> QWidget * {
+        if (nume.startsWith(QLatin1String("txt")) && nume != QLatin1String("txtX"))
+            return (*n.txt)(nume.back().digitValue());
+        if (nume == QLatin1String("txtX"))
+            return n.txtX;
+        return n.cmb;
+    };
+    QWidget *start = control(pornire);
+    QVERIFY(platform::forms::focusOn(start));
+    platform::forms::sendKey(QApplication::focusWidget(), tasta, shift);
+    QWidget *acum = QApplication::focusWidget();
+    QWidget *asteptat = control(focus);
+    QVERIFY2(acum == asteptat || asteptat->isAncestorOf(acum),
+             qPrintable(QStringLiteral("focus on %1").arg(acum ? acum->objectName() : QStringLiteral("nothing"))));
 }
 
 void TestZNoteConta::altDOpensTheOtherPaymentsEditor()

@@ -34,7 +34,8 @@ private Q_SLOTS:
     void blankFiltersAndTheToggle_data();
     void blankFiltersAndTheToggle();
     void agentCodeBoxAndRefusedKeys();
-    void actionButtonsGoBackWithShiftTab();
+    void keysMoveTheFocus_data();
+    void keysMoveTheFocus();
     void altOFilters_data();
     void altOFilters();
     void toggleInkIsItsStateOnly_data();
@@ -165,35 +166,89 @@ void TestAaGrid::agentCodeBoxAndRefusedKeys()
     QCOMPARE(filtreaza(2), (QStringList{"Ana", "Zeta"}));
 }
 
-// Tab walks the action buttons forward and Shift+Tab walks them back the same way, on to the
-// grid when it shows rows, else to the first filter box.
-void TestAaGrid::actionButtonsGoBackWithShiftTab()
+// The keys of the filter boxes, the action buttons and the list: Tab moves on with or without
+// Shift, as Enter (boxes) and Right (at the end of a box's text; on a button) do; Left goes back,
+// to the list when it shows rows, else to the first box; only the list takes Shift+Tab back.
+void TestAaGrid::keysMoveTheFocus_data()
 {
     using platform::forms::ShiftMask;
     namespace vbKey = platform::forms::vbKey;
-    aaGrid &g = deschide(1);
-    QVERIFY(!filtreaza(1).isEmpty());
-    auto focus = [] { return QApplication::focusWidget(); };
-    auto buton = [&](int i) { return static_cast<QWidget *>((*g.cmdAction)(i)); };
-    platform::forms::focusOn(buton(0));
-    for (int i = 1; i <= 3; ++i) {
-        platform::forms::sendKey(focus(), vbKey::Tab);
-        QCOMPARE(focus(), buton(i));
-    }
-    for (int i = 2; i >= 0; --i) {
-        platform::forms::sendKey(focus(), vbKey::Tab, ShiftMask);
-        QCOMPARE(focus(), buton(i));
-    }
-    platform::forms::sendKey(focus(), vbKey::Tab, ShiftMask);
-    QVERIFY(g.Grid->isAncestorOf(focus()));
+    QTest::addColumn<bool>("lista");
+    QTest::addColumn<QString>("pornire");
+    QTest::addColumn<int>("caret");   // in a box holding "ab"; -1 leaves the box empty
+    QTest::addColumn<int>("tasta");
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<QString>("focus");
+    struct Rand {
+        const char *nume;
+        bool lista;
+        const char *pornire;
+        int caret, tasta, shift;
+        const char *focus;
+    };
+    const Rand randuri[] = {
+        {"txt0 Tab", false, "txt0", -1, vbKey::Tab, 0, "txt1"},
+        {"txt0 Shift+Tab", false, "txt0", -1, vbKey::Tab, ShiftMask, "txt1"},
+        {"txt1 Shift+Tab", true, "txt1", 1, vbKey::Tab, ShiftMask, "txt2"},
+        {"txt1 Enter", false, "txt1", -1, vbKey::Return, 0, "txt2"},
+        {"txt1 Right at the end", false, "txt1", 2, vbKey::Right, 0, "txt2"},
+        {"txt1 Right inside", false, "txt1", 1, vbKey::Right, 0, "txt1"},
+        {"txt2 Tab", false, "txt2", -1, vbKey::Tab, 0, "cmdInactiv"},
+        {"txt2 Shift+Tab", false, "txt2", -1, vbKey::Tab, ShiftMask, "cmdInactiv"},
+        {"txt1 Left at the start", false, "txt1", 0, vbKey::Left, 0, "txt0"},
+        {"cmdAction0 Tab", false, "cmdAction0", -1, vbKey::Tab, 0, "cmdAction1"},
+        {"cmdAction0 Shift+Tab", false, "cmdAction0", -1, vbKey::Tab, ShiftMask, "cmdAction1"},
+        {"cmdAction1 Right", false, "cmdAction1", -1, vbKey::Right, 0, "cmdAction2"},
+        {"cmdAction2 Shift+Tab", true, "cmdAction2", -1, vbKey::Tab, ShiftMask, "cmdAction3"},
+        {"cmdAction3 Tab", false, "cmdAction3", -1, vbKey::Tab, 0, "txt0"},
+        {"cmdAction3 Shift+Tab", true, "cmdAction3", -1, vbKey::Tab, ShiftMask, "txt0"},
+        {"cmdAction3 Right", false, "cmdAction3", -1, vbKey::Right, 0, "txt0"},
+        {"cmdAction2 Left", false, "cmdAction2", -1, vbKey::Left, 0, "cmdAction1"},
+        {"cmdAction0 Left, no list", false, "cmdAction0", -1, vbKey::Left, 0, "txt0"},
+        {"cmdAction0 Left, list", true, "cmdAction0", -1, vbKey::Left, 0, "Grid"},
+        {"cmdAction1 Down swallowed", false, "cmdAction1", -1, vbKey::Down, 0, "cmdAction1"},
+        {"Grid Tab", true, "Grid", -1, vbKey::Tab, 0, "cmdAction0"},
+        {"Grid Shift+Tab", true, "Grid", -1, vbKey::Tab, ShiftMask, "txt0"},
+        {"Grid Left", true, "Grid", -1, vbKey::Left, 0, "txt0"},
+    };
+    for (const Rand &r : randuri)
+        QTest::newRow(r.nume) << r.lista << QString::fromLatin1(r.pornire) << r.caret << r.tasta << r.shift
+                              << QString::fromLatin1(r.focus);
+}
 
-    (*g.txt)(1)->setText(QStringLiteral("nimeni"));
-    QCOMPARE(filtreaza(1), QStringList{});
-    platform::forms::focusOn(buton(1));
-    platform::forms::sendKey(focus(), vbKey::Tab, ShiftMask);
-    QCOMPARE(focus(), buton(0));
-    platform::forms::sendKey(focus(), vbKey::Tab, ShiftMask);
-    QCOMPARE(focus(), static_cast<QWidget *>((*g.txt)(0)));
+void TestAaGrid::keysMoveTheFocus()
+{
+    QFETCH(bool, lista);
+    QFETCH(QString, pornire);
+    QFETCH(int, caret);
+    QFETCH(int, tasta);
+    QFETCH(int, shift);
+    QFETCH(QString, focus);
+    aaGrid &g = deschide(1);
+    if (lista)
+        QVERIFY(!filtreaza(1).isEmpty());
+    auto control = [&g](const QString &nume) -> QWidget * {
+        const int i = nume.back().digitValue();
+        if (nume.startsWith(QLatin1String("txt")))
+            return (*g.txt)(i);
+        if (nume.startsWith(QLatin1String("cmdAction")))
+            return (*g.cmdAction)(i);
+        if (nume == QLatin1String("cmdInactiv"))
+            return g.cmdInactiv;
+        return g.Grid;
+    };
+    QWidget *start = control(pornire);
+    QVERIFY(platform::forms::focusOn(start));
+    if (caret >= 0) {
+        auto *t = static_cast<platform::controls::TextBox *>(start);
+        t->setText(QStringLiteral("ab"));
+        t->setSelStart(caret);
+    }
+    platform::forms::sendKey(start, tasta, shift);
+    QWidget *acum = QApplication::focusWidget();
+    QWidget *asteptat = control(focus);
+    QVERIFY2(acum == asteptat || asteptat->isAncestorOf(acum),
+             qPrintable(QStringLiteral("focus on %1").arg(acum ? acum->objectName() : QStringLiteral("nothing"))));
 }
 
 // Alt+O presses Ok in every kind of list, wherever the focus is, as in the other list windows.

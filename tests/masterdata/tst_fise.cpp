@@ -39,6 +39,8 @@ private Q_SLOTS:
     void newSupplierFromAnEditor();
     void aCardTheAskingScreenDoesNotTakeBackOpensItsList();
     void givingUpAChangeOnPageTwoShowsPageOne();
+    void returnOnTheGiveUpQuestionKeepsTheTyping_data();
+    void returnOnTheGiveUpQuestionKeepsTheTyping();
     void pageSwitchKeepsTheKeyboardOnThePageShown();
     void saveWaitingForAnotherComputerCanBeCancelled();
 };
@@ -450,6 +452,73 @@ void TestFise::givingUpAChangeOnPageTwoShowsPageOne()
     t.cmdRenunta_Click();
     QCOMPARE(t.ModFisa, masterdata::Mod::Vizualizare);
     QCOMPARE(t.paginaAratata(), 1);
+}
+
+// " Renunta" on a card with typing in it (a new record, a stored one in change) asks before it
+// throws the typing away; Return on the program's own box answers No: the card stays, in its
+// mode, with what was typed.
+void TestFise::returnOnTheGiveUpQuestionKeepsTheTyping_data()
+{
+    QTest::addColumn<int>("tip");
+    QTest::addColumn<bool>("nou");
+    QTest::addColumn<QString>("intrebare");
+    const QString parasiti = QStringLiteral("Doriti sa parasiti forma?");
+    const QString renuntati = QStringLiteral("Doriti sa renuntati la modificari?");
+    QTest::newRow("new agent") << 1 << true << parasiti;
+    QTest::newRow("new product") << 2 << true << parasiti;
+    QTest::newRow("new client") << 3 << true << parasiti;
+    QTest::newRow("new supplier") << 4 << true << parasiti;
+    QTest::newRow("agent in change") << 1 << false << renuntati;
+    QTest::newRow("product in change") << 2 << false << renuntati;
+    QTest::newRow("client in change") << 3 << false << renuntati;
+}
+
+void TestFise::returnOnTheGiveUpQuestionKeepsTheTyping()
+{
+    QFETCH(int, tip);
+    QFETCH(bool, nou);
+    QFETCH(QString, intrebare);
+    if (nou) {
+        shell::DeschideEcran(QStringLiteral("aaGrid"), {{QStringLiteral("TipGrid"), tip}});
+        mesaj().script(CutieMesaj::Nu, QStringLiteral("copierea"));   // a product: not a copy
+        platform::forms::instance<aaGrid>().cmdAction_Click(0);
+    } else {
+        deschideRand(tip, 1);
+    }
+    masterdata::FisaMasterData *card = nullptr;
+    platform::controls::TextBox *nume = nullptr;
+    if (tip == 1) {
+        card = &platform::forms::instance<Agenti>();
+        nume = (*platform::forms::instance<Agenti>().txt)(0);
+    } else if (tip == 2) {
+        card = &platform::forms::instance<StocuriDetaliu>();
+        nume = (*platform::forms::instance<StocuriDetaliu>().txt)(0);
+    } else {
+        card = &platform::forms::instance<Terti>();
+        nume = (*platform::forms::instance<Terti>().txt)(0);
+    }
+    QVERIFY(card->isLoaded());
+    if (!nou)
+        card->cmdAction_Click(1);
+    const int mod = nou ? masterdata::Mod::Nou : masterdata::Mod::Modificare;
+    QCOMPARE(card->ModFisa, mod);
+    nume->setText(QStringLiteral("Scris de mana"));
+
+    CutieMesaj cutie;
+    ModulSubrutine::setObjMesaj(&cutie);
+    const auto fals = qScopeGuard([this] { ModulSubrutine::setObjMesaj(&mesaj()); });
+    QString intrebat;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        intrebat = box->findChild<QLabel *>(QStringLiteral("text"))->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    card->cmdRenunta_Click();
+    QCOMPARE(intrebat, intrebare);
+    QVERIFY(card->isLoaded());
+    QCOMPARE(card->ModFisa, mod);
+    QCOMPARE(nume->Text(), QStringLiteral("Scris de mana"));
 }
 
 // PageDown/PageUp while a field of the page being hidden has the focus: the keyboard goes to

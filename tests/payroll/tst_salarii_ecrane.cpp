@@ -376,6 +376,15 @@ void TestSalariiEcrane::headerSortsStreamTheirFirstPage()
 void TestSalariiEcrane::keys()
 {
     auto &w = fereastra();
+    // Tab in a filter field moves on with or without Shift, as Enter does.
+    for (const int shift : {0, int(platform::forms::ShiftMask)}) {
+        platform::forms::focusOn((*w.txt)(3));
+        platform::forms::sendKey((*w.txt)(3), vbKey::Tab, shift);
+        QCOMPARE(focus(), static_cast<QWidget *>((*w.txt)(4)));
+        platform::forms::focusOn((*w.txt)(8));
+        platform::forms::sendKey((*w.txt)(8), vbKey::Tab, shift);
+        QCOMPARE(focus(), static_cast<QWidget *>(w.cmdFiltreaza));
+    }
     // Left on "Modifica Salarii": the month list while the grid is hidden, the grid once shown.
     platform::forms::focusOn((*w.cmdAction)(1));
     platform::forms::sendKey((*w.cmdAction)(1), vbKey::Left);

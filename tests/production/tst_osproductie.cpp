@@ -35,7 +35,8 @@ private Q_SLOTS:
 };
 
 // The header gives up the focus only to its own keys: Tab, Shift+Tab or a click do not leave a
-// field, so a product or an order cannot stay typed without its pick.
+// field by the window's tab order, so a product or an order cannot stay typed without its pick. In
+// the text fields Tab is a forward key with or without Shift.
 void TestOsProductie::antetulPastreazaFocusul()
 {
     for (const bool fisa : {true, false}) {
@@ -48,15 +49,22 @@ void TestOsProductie::antetulPastreazaFocusul()
         QList<QWidget *> siTab{e.cmb, e.txtX};
         if (fisa)
             siTab << static_cast<QWidget *>(e.chkInactiv);
-        for (QWidget *c : cutii + siTab) {
+        for (QWidget *c : cutii) {
+            c->setFocus();
+            QTest::keyClick(c, Qt::Key_Tab);
+            QWidget *dupaTab = QApplication::focusWidget();
+            c->setFocus();
+            QCOMPARE(QApplication::focusWidget(), c);
+            QTest::keyClick(c, Qt::Key_Backtab, Qt::ShiftModifier);
+            QVERIFY2(QApplication::focusWidget() == dupaTab, qPrintable(c->objectName()));
+        }
+        for (QWidget *c : siTab) {
             c->setFocus();
             QCOMPARE(QApplication::focusWidget(), c);
             QTest::keyClick(c, Qt::Key_Backtab, Qt::ShiftModifier);
             QVERIFY2(QApplication::focusWidget() == c, qPrintable(c->objectName()));
-            if (siTab.contains(c)) {
-                QTest::keyClick(c, Qt::Key_Tab);
-                QVERIFY2(QApplication::focusWidget() == c, qPrintable(c->objectName()));
-            }
+            QTest::keyClick(c, Qt::Key_Tab);
+            QVERIFY2(QApplication::focusWidget() == c, qPrintable(c->objectName()));
         }
         e.Unload();
     }

@@ -1,13 +1,23 @@
 // velmora-server as a user runs it: the demo folder, adding a company and a user, and the
 // refusals, checked on the files it leaves.
+#include "platform/db/adoconstants.h"
+#include "platform/db/comanda.h"
+#include "platform/db/legatura.h"
+#include "platform/db/tranzactie.h"
+#include "platform/os/eroare.h"
 #include "server/conexiune.h"
 #include "server/executie.h"
+#include "server/proceduri.h"
 #include "server/provisioning.h"
+#include "server/validare.h"
 #include "tests/fixtures/fixtures.h"
 #include "tests/fixtures/servergol.h"
 
 #include <QDirIterator>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 #include <QtTest>
 
 #include <cstdlib>
@@ -162,6 +172,7 @@ private Q_SLOTS:
     void badUserAsksNoPassword();
     void validateOfAPeriodClosedFurther_data();
     void validateOfAPeriodClosedFurther();
+    void validateAndValidareAtOnceBothEnd();
 };
 
 void TestServerCli::initTestCase()
@@ -528,6 +539,73 @@ void TestServerCli::validateOfAPeriodClosedFurther()
                  inapoi.iesire.contains(QStringLiteral("nu s-a schimbat nimic")),
              qPrintable(inapoi.iesire));
     QCOMPARE(data(), QStringLiteral("2009-03-04"));
+}
+
+// velmora-server's validate of a journal and the program's "validare" of the same company-year at
+// once. The program has taken the company-year's rows and not yet the catalogue's when the tool
+// starts: the tool waits for the program, which ends, then the tool ends. Neither waits for a
+// time-out (the tool held the catalogue's row on a connection of its own, waiting for the
+// program, which waited for that row: each failed after half a minute).
+void TestServerCli::validateAndValidareAtOnceBothEnd()
+{
+    using namespace platform::db;
+    server::inregistreazaProceduri();
+    fixtures::ServerDeTest srv;
+    Legatura l;
+    l.Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(srv.dir()));
+    const QDate pana(2009, 3, 31);
+
+    QElapsedTimer ceas;
+    ceas.start();
+    QProcess unealta;
+    {
+        Tranzactie t(l);
+        server::inchidePerioada(l, {}, pana);
+        unealta.start(programServer(), {QStringLiteral("validate"), srv.dir(), QString::number(srv.IdSocietate),
+                                        QStringLiteral("JC"), QStringLiteral("2009-04-30")});
+        QVERIFY(unealta.waitForStarted());
+        // Until the tool waits for the rows the program holds.
+        if (srv.estePostgres()) {
+            auto alta = srv.deschideCatalog();
+            QDeadlineTimer termen(10000);
+            while (server::valoareScalara(alta->db(), QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE"
+                                                                     " datname = current_database() AND wait_event_type = 'Lock'"))
+                           .toInt() == 0 &&
+                   !termen.hasExpired())
+                QThread::msleep(50);
+            QVERIFY(!termen.hasExpired());
+        } else {
+            QThread::msleep(1500);
+        }
+        QVERIFY(unealta.state() == QProcess::Running);
+        // The rest of the program's "validare", as its window runs it.
+        Comanda cmd(&l);
+        cmd.setCommandText(QStringLiteral("Validare"));
+        cmd.setCommandType(adCmdStoredProc);
+        cmd.Parameters().Append(cmd.CreateParameter(QStringLiteral("Data"), adDBTimeStamp, adParamInput, 0, pana));
+        try {
+            cmd.Execute(nullptr, adExecuteNoRecords);
+            t.commit();
+        } catch (const platform::Eroare &e) {
+            QFAIL(qPrintable(QStringLiteral("validare after %1 ms: %2").arg(ceas.elapsed()).arg(e.Descriere)));
+        }
+    }
+    QVERIFY(unealta.waitForFinished(60000));
+    QVERIFY2(unealta.exitCode() == 0, unealta.readAllStandardError().constData());
+    QVERIFY2(ceas.elapsed() < 15000, qPrintable(QString::number(ceas.elapsed())));
+
+    // Both closed what they were asked to, in both copies of the company's dates.
+    const auto date = [&](const QString &sql, const QVariantList &valori = {}) {
+        auto rs = l.Execute(sql, valori);
+        QStringList d;
+        for (int i = 0; i < 5; ++i)
+            d << rs->Fields(i).Value().toString().left(10);
+        return d.join(QLatin1Char(' '));
+    };
+    const QString asteptat = QStringLiteral("2009-03-31 2009-03-31 2009-04-30 2009-03-31 2009-03-31");
+    QCOMPARE(date(QStringLiteral("SELECT Plati, Incasari, JC, JV, OD FROM AdmTessel.Societati WHERE ID = ?"), {srv.IdSocietate}),
+             asteptat);
+    QCOMPARE(date(QStringLiteral("SELECT Plati, Incasari, JC, JV, OD FROM PerioadeValidate")), asteptat);
 }
 
 QTEST_GUILESS_MAIN(TestServerCli)

@@ -10,6 +10,8 @@
 #include "platform/controls/textbox.h"
 #include "platform/db/recordset.h"
 #include "platform/db/structura.h"
+#include "platform/forms/fakes/inputdriver.h"
+#include "platform/forms/keycodes.h"
 #include "platform/linegrids/fakes/linegriddriver.h"
 #include "platform/linegrids/grilaliniinumarare.h"
 #include "platform/reports/fakes/recordingreportfactory.h"
@@ -39,6 +41,7 @@ private Q_SLOTS:
 
     void dataInventarului_data();
     void dataInventarului();
+    void depotBoxOpensItsListByTab();
     void stocScriptic_data();
     void stocScriptic();
     void refuzuriFiltru();
@@ -124,6 +127,21 @@ OSInventar &TestOSInventar::listaNoua()
     e.aleDepozitul({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Central")});
     e.Accepta();
     return e;
+}
+
+// Tab in the depot box opens the depots' list with or without Shift, as Enter does.
+void TestOSInventar::depotBoxOpensItsListByTab()
+{
+    for (const int shift : {0, int(platform::forms::ShiftMask)}) {
+        OSInventar &e = ecran();
+        e.Load();
+        QVERIFY(platform::forms::focusOn(e.txtCod));
+        platform::forms::sendKey(e.txtCod, platform::forms::vbKey::Tab, shift);
+        QVERIFY2(aMdiAlba::instance().GridFiltru, qPrintable(QString::number(shift)));
+        // Escape on the list, as the user leaves it: the screen has the keyboard again.
+        aMdiAlba::instance().GridFiltru_ApasaEscape();
+        cleanup();
+    }
 }
 
 void TestOSInventar::dataInventarului_data()
