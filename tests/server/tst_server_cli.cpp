@@ -3,6 +3,7 @@
 #include "server/conexiune.h"
 #include "server/executie.h"
 #include "server/provisioning.h"
+#include "tests/fixtures/copil.h"
 #include "tests/fixtures/fixtures.h"
 #include "tests/fixtures/servergol.h"
 
@@ -29,6 +30,7 @@ QString programServer()
 Rezultat ruleaza(const QStringList &argumente, const QByteArray &intrare = {})
 {
     QProcess p;
+    fixtures::legaDeParinte(p);
     p.start(programServer(), argumente);
     if (!p.waitForStarted())
         return {};
