@@ -9,8 +9,9 @@ function(velmora_add_test)
   # Two time-outs, for a test that hangs rather than one that is slow on a busy machine.
   # QtTest's own watchdog (QTEST_FUNCTION_TIMEOUT, ms) ends a test function that runs too long
   # with a message naming it; Qt 6.4's watchdog may time a data-driven function's rows together,
-  # so it bounds a whole function. 10 minutes is several times the slowest function of the
-  # PostgreSQL pass at a load of three times the cores (QtTest's default, 5 minutes, was not).
+  # so it bounds a whole function. 10 minutes is many times the slowest functions seen on
+  # PostgreSQL at a load of four times the cores (half a minute); QtTest's default, 5 minutes,
+  # was once less than a function that built a demo company for each of its rows.
   # ctest's TIMEOUT (s) stays above it by a whole slow test's length, so that a hang late in a
   # test still ends by the watchdog's message rather than by ctest's kill.
   set_tests_properties(${T_NAME} PROPERTIES
