@@ -2,6 +2,7 @@
 // PostgreSQL database: both list the same budget row and change it, the first write stays and
 // the second is refused as a row changed by another user; both save accounting notes at once,
 // every note under its own key with exactly its own lines, and the database is sound afterwards.
+#include "tests/fixtures/copil.h"
 #include "tests/shell/clienttestsupport.h"
 
 #include "accounting/buget.h"
@@ -109,25 +110,21 @@ private Q_SLOTS:
     void noteSalvateDeodata();
 
 private:
-    // PC1 and PC2 started in `mod` on `folder`, each past its "ready".
-    bool porneste(const QString &mod, const QString &folder, std::unique_ptr<QProcess> (&procese)[2]);
+    // PC1 and PC2 started in `mod` on `folder`, each past its "ready"; else why not.
+    QString porneste(const QString &mod, const QString &folder, std::unique_ptr<QProcess> (&procese)[2]);
 };
 
-bool TestContabilitateConcurenta::porneste(const QString &mod, const QString &folder,
-                                          std::unique_ptr<QProcess> (&procese)[2])
+QString TestContabilitateConcurenta::porneste(const QString &mod, const QString &folder,
+                                             std::unique_ptr<QProcess> (&procese)[2])
 {
     for (int i = 0; i < 2; ++i) {
         auto &p = procese[i];
         p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VELMORA_COMPUTER"), QStringLiteral("PC%1").arg(i + 1));
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--calculator"), mod, folder});
-        if (!p->waitForStarted() || !p->waitForReadyRead(30000) || p->readLine().trimmed() != "ready")
-            return false;
+        fixtures::pornesteCopil(*p, {QStringLiteral("--calculator"), mod, folder}, QStringLiteral("PC%1").arg(i + 1));
+        if (const QString esec = fixtures::asteaptaLinia(*p, "ready", 30000); !esec.isEmpty())
+            return esec;
     }
-    return true;
+    return {};
 }
 
 void TestContabilitateConcurenta::bugetScrisDeDouaCalculatoare()
@@ -140,15 +137,15 @@ void TestContabilitateConcurenta::bugetScrisDeDouaCalculatoare()
         server::executa(db->db(), QStringLiteral("INSERT INTO yC2 (CodC, Cod, Denumire) VALUES ('61', '6A', 'Unu')"));
     }
     std::unique_ptr<QProcess> procese[2];
-    QVERIFY(porneste(QStringLiteral("buget"), server.dir(), procese));
+    const QString esec = porneste(QStringLiteral("buget"), server.dir(), procese);
+    QVERIFY2(esec.isEmpty(), qPrintable(esec));
     // Both listed the row; PC1 writes first, then PC2 writes over a row changed since it listed it.
     const QByteArray asteptat[2] = {"scris", "-2147217864"};
     for (int i = 0; i < 2; ++i) {
         procese[i]->write("go\n");
-        QVERIFY(procese[i]->waitForReadyRead(30000));
-        QCOMPARE(procese[i]->readLine().trimmed(), asteptat[i]);
-        QVERIFY(procese[i]->waitForFinished(30000));
-        QCOMPARE(procese[i]->exitCode(), 0);
+        const QString raspuns = fixtures::asteaptaLinia(*procese[i], asteptat[i], 30000);
+        QVERIFY2(raspuns.isEmpty(), qPrintable(raspuns));
+        QVERIFY2(fixtures::aIncheiatBine(*procese[i], 30000), qPrintable(fixtures::despreCopil(*procese[i])));
     }
     auto db = server.deschideSocietate();
     // One row was written, with the first computer's value.
@@ -162,15 +159,15 @@ void TestContabilitateConcurenta::noteSalvateDeodata()
 {
     fixtures::ServerDeTest server;
     std::unique_ptr<QProcess> procese[2];
-    QVERIFY(porneste(QStringLiteral("note"), server.dir(), procese));
+    const QString esec = porneste(QStringLiteral("note"), server.dir(), procese);
+    QVERIFY2(esec.isEmpty(), qPrintable(esec));
     for (auto &p : procese)
         p->write("go\n");
     // key -> (computer, lines) as each computer saved it.
     QMap<QString, QPair<QString, int>> salvate;
     for (int i = 0; i < 2; ++i) {
         auto &p = procese[i];
-        QVERIFY(p->waitForFinished(120000));
-        QCOMPARE(p->exitCode(), 0);
+        QVERIFY2(fixtures::aIncheiatBine(*p, 120000), qPrintable(fixtures::despreCopil(*p)));
         const QList<QByteArray> linii = p->readAllStandardOutput().split('\n');
         QVERIFY(linii.contains("gata"));
         for (const QByteArray &l : linii) {
@@ -200,7 +197,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     if (argc == 4 && QByteArray(argv[1]) == "--calculator")
-        return calculator(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        return fixtures::caCopil([&] { return calculator(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])); });
     TestContabilitateConcurenta test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

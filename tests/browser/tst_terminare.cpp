@@ -25,6 +25,7 @@
 #include "shell/documentlock.h"
 #include "shell/modulsubrutine.h"
 #include "shell/salvare.h"
+#include "tests/fixtures/copil.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -134,14 +135,12 @@ private Q_SLOTS:
         QFETCH(QString, stare);
         QFETCH(int, semnal);
         QProcess p;
-        p.setProgram(QCoreApplication::applicationFilePath());
-        p.setArguments({QStringLiteral("--copil"), stare, server_->dir(), QString::number(server_->IdSocietate),
-                        QString::number(server_->IdUtilizator)});
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(env);
-        p.start();
+        fixtures::pornesteCopil(p,
+                                {QStringLiteral("--copil"), stare, server_->dir(), QString::number(server_->IdSocietate),
+                                 QString::number(server_->IdUtilizator)},
+                                {}, env);
         QVERIFY(p.waitForStarted(10000));
         QByteArray iesire;
         QElapsedTimer asteptare;
@@ -150,7 +149,7 @@ private Q_SLOTS:
             p.waitForReadyRead(500);
             iesire += p.readAllStandardOutput();
         }
-        QCOMPARE(iesire, QByteArray("deschis\n"));
+        QVERIFY2(iesire == "deschis\n", qPrintable(QString::fromUtf8(iesire) + u' ' + fixtures::despreCopil(p)));
         iesire.clear();
 
         // Another program writes document FC 6 and holds it (on a folder, the whole file) while
@@ -165,7 +164,7 @@ private Q_SLOTS:
             p.write("salveaza\n");
             while (!iesire.contains('\n') && p.waitForReadyRead(10000))
                 iesire += p.readAllStandardOutput();
-            QCOMPARE(iesire, QByteArray("salvez\n"));
+            QVERIFY2(iesire == "salvez\n", qPrintable(QString::fromUtf8(iesire) + u' ' + fixtures::despreCopil(p)));
             iesire.clear();
             QTest::qWait(1000);   // well into its wait
         }
@@ -185,7 +184,8 @@ private Q_SLOTS:
         // This computer's lock and session row gone, unless the other program holds the folder's
         // file: then both stay, as a crashed computer's do.
         const bool dosarTinut = blocat && qEnvironmentVariable("VELMORA_TEST_ENGINE") != QLatin1String("postgresql");
-        QVERIFY2(iesire.endsWith(dosarTinut ? "iesit blocari=2\n" : "iesit blocari=0\n"), iesire.constData());
+        QVERIFY2(iesire.endsWith(dosarTinut ? "iesit blocari=2\n" : "iesit blocari=0\n"),
+                 qPrintable(QString::fromUtf8(iesire) + u' ' + fixtures::despreCopil(p)));
         if (blocat) {
             // Nothing of the save was written.
             tinuta->rollback();
@@ -199,8 +199,10 @@ int main(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--copil") == 0 && i + 4 < argc)
-            return copil(argc, argv, QString::fromLatin1(argv[i + 1]), QString::fromUtf8(argv[i + 2]),
-                         std::atoi(argv[i + 3]), std::atoi(argv[i + 4]));
+            return fixtures::caCopil([&] {
+                return copil(argc, argv, QString::fromLatin1(argv[i + 1]), QString::fromUtf8(argv[i + 2]),
+                             std::atoi(argv[i + 3]), std::atoi(argv[i + 4]));
+            });
     platform::forms::Application app(argc, argv);
     TestTerminare tc;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -1,6 +1,7 @@
 // The currency editor on several computers at once: one supplier number typed on two, receipt
 // notes saved together on one depot, one product taken by eight, one expense invoice attached twice.
 #include "currencydocstestsupport.h"
+#include "tests/fixtures/copil.h"
 
 using namespace currencytest;
 using platform::linegrids::ColectieRanduri;
@@ -138,12 +139,9 @@ void TestFurnizoriEFacturiConcurenta::acelasiNumarDinDouaCalculatoare()
     for (int i = 0; i < 2; ++i) {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VELMORA_COMPUTER"), QStringLiteral("PC-%1").arg(i + 2));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--calculator"), m->client->server().dir(), QStringLiteral("DUBLU 1")});
+        fixtures::pornesteCopil(*p, {QStringLiteral("--calculator"), m->client->server().dir(), QStringLiteral("DUBLU 1")},
+                                QStringLiteral("PC-%1").arg(i + 2), env);
         QVERIFY(p->waitForStarted());
         procese.push_back(std::move(p));
     }
@@ -156,7 +154,7 @@ void TestFurnizoriEFacturiConcurenta::acelasiNumarDinDouaCalculatoare()
     }
     for (auto &p : procese) {
         p->closeWriteChannel();
-        QVERIFY(p->waitForFinished(60000));
+        QVERIFY2(fixtures::aIncheiatBine(*p, 60000), qPrintable(fixtures::despreCopil(*p)));
     }
     raspunsuri.sort();
     QCOMPARE(raspunsuri, (QStringList{QStringLiteral("0"), QStringLiteral("6")}));
@@ -172,21 +170,18 @@ QStringList TestFurnizoriEFacturiConcurenta::salveazaDinCalculatoare(const QStri
     for (int i = 0; i < cate; ++i) {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VELMORA_COMPUTER"), QStringLiteral("PC-%1%2").arg(prefix.left(1)).arg(i));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--atasare"), m->client->server().dir(), QStringLiteral("%1 %2").arg(prefix).arg(i),
+        fixtures::pornesteCopil(*p, {QStringLiteral("--atasare"), m->client->server().dir(), QStringLiteral("%1 %2").arg(prefix).arg(i),
                   QString::number(m->client->server().IdUtilizator), QString::number(m->client->server().IdSocietate),
-                  factura ? QStringLiteral("1") : QStringLiteral("0")});
+                  factura ? QStringLiteral("1") : QStringLiteral("0")},
+                                QStringLiteral("PC-%1%2").arg(prefix.left(1)).arg(i), env);
         p->waitForStarted();
         procese.push_back(std::move(p));
     }
     QStringList iesiri;
     for (auto &p : procese) {
-        p->waitForFinished(60000);
-        iesiri << QString::fromUtf8(p->readAll()).trimmed();
+        const bool bine = fixtures::aIncheiatBine(*p, 60000);
+        iesiri << QString::fromUtf8(p->readAll()).trimmed() + (bine ? QString() : u' ' + fixtures::despreCopil(*p));
     }
     iesiri.sort();
     return iesiri;
@@ -212,17 +207,15 @@ void TestFurnizoriEFacturiConcurenta::cantitatiDinOptCalculatoare()
     for (int i = 0; i < 8; ++i) {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VELMORA_COMPUTER"), QStringLiteral("PC-Q%1").arg(i));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--stoc"), m->client->server().dir()});
+        fixtures::pornesteCopil(*p, {QStringLiteral("--stoc"), m->client->server().dir()},
+                                QStringLiteral("PC-Q%1").arg(i), env);
         QVERIFY(p->waitForStarted());
         procese.push_back(std::move(p));
     }
     double tinut = 0, returnat = 0;
     for (auto &p : procese) {
-        QVERIFY(p->waitForFinished(120000));
+        QVERIFY2(fixtures::aIncheiatBine(*p, 120000), qPrintable(fixtures::despreCopil(*p)));
         const QStringList v = QString::fromUtf8(p->readAll()).trimmed().split(u' ');
         QCOMPARE(v.size(), 2);
         tinut += v.at(0).toDouble();
@@ -261,12 +254,14 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--stoc")
-        return stoc(QString::fromLocal8Bit(argv[2]));
+        return fixtures::caCopil([&] { return stoc(QString::fromLocal8Bit(argv[2])); });
     if (argc == 7 && QByteArray(argv[1]) == "--atasare")
-        return atasare(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]).toInt(),
-                       QByteArray(argv[5]).toInt(), QByteArray(argv[6]) == "1");
+        return fixtures::caCopil([&] {
+            return atasare(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]).toInt(),
+                           QByteArray(argv[5]).toInt(), QByteArray(argv[6]) == "1");
+        });
     if (argc == 4 && QByteArray(argv[1]) == "--calculator")
-        return calculator(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        return fixtures::caCopil([&] { return calculator(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])); });
     TestFurnizoriEFacturiConcurenta test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

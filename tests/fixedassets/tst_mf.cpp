@@ -2,6 +2,7 @@
 // its plan or not at all, the inventory-object layout, the lookups and new-entry requests, and two
 // computers storing one code.
 #include "mftestsupport.h"
+#include "tests/fixtures/copil.h"
 
 namespace {
 
@@ -428,14 +429,10 @@ void TestMF::douaCalculatoareAcelasiCod()
     std::vector<std::unique_ptr<QProcess>> calculatoare;
     for (const char *nume : {"PC-A", "PC-B"}) {
         auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VELMORA_COMPUTER"), QString::fromLatin1(nume));
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--calculator"), mediu_->client->server().dir(), QStringLiteral("C1")});
+        fixtures::pornesteCopil(*p, {QStringLiteral("--calculator"), mediu_->client->server().dir(), QStringLiteral("C1")},
+                                QString::fromLatin1(nume));
         QVERIFY(p->waitForStarted());
-        QVERIFY(p->waitForReadyRead(20000));
+        QVERIFY2(p->waitForReadyRead(20000), qPrintable(fixtures::despreCopil(*p)));
         QCOMPARE(p->readLine().trimmed(), QByteArray("ready"));
         calculatoare.push_back(std::move(p));
     }
@@ -443,9 +440,9 @@ void TestMF::douaCalculatoareAcelasiCod()
         p->write("go\n");
     QStringList raspunsuri;
     for (auto &p : calculatoare) {
-        QVERIFY(p->waitForReadyRead(40000));
+        QVERIFY2(p->canReadLine() || p->waitForReadyRead(40000), qPrintable(fixtures::despreCopil(*p)));
         raspunsuri << QString::fromUtf8(p->readLine().trimmed());
-        QVERIFY(p->waitForFinished(20000));
+        QVERIFY2(fixtures::aIncheiatBine(*p, 20000), qPrintable(fixtures::despreCopil(*p)));
     }
     raspunsuri.sort();
     QCOMPARE(raspunsuri, (QStringList{QStringLiteral("eroare"), QStringLiteral("salvat")}));
@@ -526,7 +523,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     if (argc == 4 && QByteArray(argv[1]) == "--calculator")
-        return alDoileaCalculator(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        return fixtures::caCopil([&] { return alDoileaCalculator(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])); });
     TestMF test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -2,6 +2,7 @@
 // on one server, a folder or a PostgreSQL database, at once: every number is taken once and the
 // numbers follow one another, every header has all its lines, and the database is sound
 // afterwards.
+#include "tests/fixtures/copil.h"
 #include "tests/shell/clienttestsupport.h"
 
 #include "orders/ko.h"
@@ -66,7 +67,10 @@ int calculator(const QString &folder)
         lp.Unload();
     }
     for (const auto &apel : mesaj.calls())
-        erori += apel.title == QLatin1String("Eroare");
+        if (apel.title == QLatin1String("Eroare")) {
+            ++erori;
+            std::fprintf(stderr, "Eroare: %s\n", qPrintable(apel.text));   // for the parent's failure
+        }
     std::printf("%s\n", erori ? "eroare" : "gata");
     std::fflush(stdout);
     ModulSubrutine::setObjMesaj(nullptr);
@@ -88,22 +92,18 @@ void TestComenziConcurenta::patruCalculatoare()
     std::vector<std::unique_ptr<QProcess>> procese;
     for (int i = 0; i < Calculatoare; ++i) {
         auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VELMORA_COMPUTER"), QStringLiteral("PC-%1").arg(i));
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--calculator"), server.dir()});
+        fixtures::pornesteCopil(*p, {QStringLiteral("--calculator"), server.dir()}, QStringLiteral("PC-%1").arg(i));
         QVERIFY(p->waitForStarted());
-        QVERIFY(p->waitForReadyRead(30000));
-        QCOMPARE(p->readLine().trimmed(), QByteArray("ready"));
+        const QString esec = fixtures::asteaptaLinia(*p, "ready", 30000);
+        QVERIFY2(esec.isEmpty(), qPrintable(esec));
         procese.push_back(std::move(p));
     }
     for (auto &p : procese)
         p->write("go\n");
     for (auto &p : procese) {
-        QVERIFY(p->waitForReadyRead(120000));
-        QCOMPARE(p->readLine().trimmed(), QByteArray("gata"));
-        QVERIFY(p->waitForFinished(30000));
+        const QString esec = fixtures::asteaptaLinia(*p, "gata", 120000);
+        QVERIFY2(esec.isEmpty(), qPrintable(esec));
+        QVERIFY2(fixtures::aIncheiatBine(*p, 30000), qPrintable(fixtures::despreCopil(*p)));
     }
 
     auto db = server.deschideSocietate();
@@ -132,7 +132,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--calculator")
-        return calculator(QString::fromLocal8Bit(argv[2]));
+        return fixtures::caCopil([&] { return calculator(QString::fromLocal8Bit(argv[2])); });
     TestComenziConcurenta test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

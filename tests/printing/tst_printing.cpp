@@ -7,6 +7,7 @@
 #include "printing/bonfiscal.h"
 #include "printing/recordseturi.h"
 #include "printing/sume.h"
+#include "tests/fixtures/copil.h"
 
 #include <QFile>
 #include <QProcess>
@@ -219,10 +220,7 @@ private Q_SLOTS:
         QList<QProcess *> procese;
         for (const char *calculator : {"CASA1", "CASA2"}) {
             auto *p = new QProcess(this);
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("VELMORA_COMPUTER"), QString::fromLatin1(calculator));
-            p->setProcessEnvironment(env);
-            p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--scrie-bonuri"), cale});
+            fixtures::pornesteCopil(*p, {QStringLiteral("--scrie-bonuri"), cale}, QString::fromLatin1(calculator));
             procese << p;
         }
         int citiri = 0;
@@ -234,10 +232,8 @@ private Q_SLOTS:
             }
             QCoreApplication::processEvents();
         }
-        for (QProcess *p : procese) {
-            p->waitForFinished();
-            QCOMPARE(p->exitCode(), 0);
-        }
+        for (QProcess *p : procese)
+            QVERIFY2(fixtures::aIncheiatBine(*p, 30000), qPrintable(fixtures::despreCopil(*p)));
         QVERIFY(citiri > 0);
         QVERIFY(bonIntreg(citeste(cale)));
     }
@@ -262,7 +258,7 @@ int main(int argc, char **argv)
 {
     if (argc == 3 && QByteArray(argv[1]) == "--scrie-bonuri") {
         QCoreApplication app(argc, argv);
-        return scrieBonuri(QString::fromLocal8Bit(argv[2]));
+        return fixtures::caCopil([&] { return scrieBonuri(QString::fromLocal8Bit(argv[2])); });
     }
     QCoreApplication app(argc, argv);
     TestPrinting t;

@@ -7,6 +7,7 @@
 #include "platform/components/fakes/fakecutiemesaj.h"
 #include "platform/db/legatura.h"
 #include "platform/db/recordset.h"
+#include "tests/fixtures/copil.h"
 #include "platform/db/tranzactie.h"
 #include "production/productie_comun.h"
 #include "server/demo.h"
@@ -101,18 +102,14 @@ void TestProductieConcurenta::douaCalculatoare()
     for (const char *nume : {"PC1", "PC2"}) {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VELMORA_COMPUTER"), QString::fromLatin1(nume));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--nota"), dir.nume(), QStringLiteral("2")});
+        fixtures::pornesteCopil(*p, {QStringLiteral("--nota"), dir.nume(), QStringLiteral("2")}, QString::fromLatin1(nume), env);
         procese.push_back(std::move(p));
     }
     QStringList chei;
     double acordat = 0;
     for (auto &p : procese) {
-        QVERIFY(p->waitForFinished(60000));
-        QCOMPARE(p->exitCode(), 0);
+        QVERIFY2(fixtures::aIncheiatBine(*p, 60000), qPrintable(fixtures::despreCopil(*p)));
         const QStringList campuri = QString::fromUtf8(p->readAllStandardOutput()).trimmed().split(u';');
         QCOMPARE(campuri.size(), 3);
         chei << campuri[0];
@@ -145,7 +142,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     if (argc == 4 && QByteArray(argv[1]) == "--nota")
-        return calculator(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toDouble());
+        return fixtures::caCopil([&] { return calculator(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toDouble()); });
     TestProductieConcurenta test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -10,6 +10,7 @@
 #include "server/proceduri.h"
 #include "server/provisioning.h"
 #include "server/validare.h"
+#include "tests/fixtures/copil.h"
 #include "tests/fixtures/fixtures.h"
 #include "tests/fixtures/servergol.h"
 
@@ -43,6 +44,7 @@ QString programServer()
 Rezultat ruleaza(const QStringList &argumente, const QByteArray &intrare = {})
 {
     QProcess p;
+    fixtures::legaDeParinte(p);
     p.start(programServer(), argumente);
     if (!p.waitForStarted())
         return {};

@@ -61,9 +61,23 @@ private:
     // The login's refusal of the user "scump" whose stored password is `pastrat`: its message,
     // or "" when the login went on or took its time.
     QString refuzLaLogin(const QString &pastrat);
+    // The demo company, made at its first use and shared by the cases that look at it: each
+    // making one of its own took most of this test's time on a busy PostgreSQL server.
+    const server::DemoCreat &demo();
 
     std::unique_ptr<fixtures::ServerDeTest> server_;
+    std::unique_ptr<fixtures::ServerGol> serverDemo_;
+    server::DemoCreat demo_;
 };
+
+const server::DemoCreat &TestProvisioning::demo()
+{
+    if (!serverDemo_) {
+        serverDemo_ = std::make_unique<fixtures::ServerGol>();
+        demo_ = server::createDemo(serverDemo_->nume(), 2009);
+    }
+    return demo_;
+}
 
 void TestProvisioning::initTestCase()
 {
@@ -645,9 +659,7 @@ void TestProvisioning::theDemosNewRowsTakeKeysAfterItsOwn()
     QFETCH(QString, tabel);
     QFETCH(QString, cheie);
     QFETCH(QString, insert);
-    fixtures::ServerGol srv;
-    const server::DemoCreat demo = server::createDemo(srv.nume(), 2009);
-    server::ConexiuneFisier soc(demo.caleBaza);
+    server::ConexiuneFisier soc(demo().caleBaza);
     const QString maxim = QStringLiteral("SELECT MAX(%1) FROM %2").arg(cheie, tabel);
     const qlonglong inainte = server::valoareScalara(soc.db(), maxim).toLongLong();
     QVERIFY(inainte > 0);
@@ -660,9 +672,7 @@ void TestProvisioning::theDemosNewRowsTakeKeysAfterItsOwn()
 // calculation refuses such a month).
 void TestProvisioning::theDemosPieceWorkFitsItsPayroll()
 {
-    fixtures::ServerGol srv;
-    const server::DemoCreat demo = server::createDemo(srv.nume(), 2009);
-    server::ConexiuneFisier soc(demo.caleBaza);
+    server::ConexiuneFisier soc(demo().caleBaza);
     QVERIFY(server::valoareScalara(soc.db(), QStringLiteral("SELECT COUNT(*) FROM sal_acord")).toInt() > 0);
     QCOMPARE(server::valoareScalara(soc.db(), QStringLiteral("SELECT COUNT(*) FROM sal_acord a WHERE NOT EXISTS"
                                                              " (SELECT 1 FROM sal_pers p WHERE p.Cod = a.Marca)"))
@@ -712,9 +722,7 @@ void TestProvisioning::theDemosDocumentsHaveLines()
     QFETCH(QString, cheie);
     QFETCH(QString, linii);
     QFETCH(QString, cheieLinii);
-    fixtures::ServerGol srv;
-    const server::DemoCreat demo = server::createDemo(srv.nume(), 2009);
-    server::ConexiuneFisier soc(demo.caleBaza);
+    server::ConexiuneFisier soc(demo().caleBaza);
     QSqlQuery faraLinii = server::executa(
         soc.db(), QStringLiteral("SELECT h.%1 FROM %2 h WHERE NOT EXISTS (SELECT 1 FROM %3 l WHERE l.%4 = h.%1)"
                                  " AND NOT EXISTS (SELECT 1 FROM [Linii_Text] t WHERE t.Document = h.%1)")

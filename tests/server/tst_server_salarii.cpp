@@ -8,6 +8,7 @@
 #include "platform/os/eroare.h"
 #include "server/proc_salarii.h"
 #include "server/proceduri.h"
+#include "tests/fixtures/copil.h"
 #include "tests/fixtures/fixtures.h"
 
 #include <QProcess>
@@ -293,18 +294,13 @@ void TestSalarii::twoComputersCalculateOnce()
     std::vector<std::unique_ptr<QProcess>> calculatoare;
     for (const char *nume : {"PC-A", "PC-B"}) {
         auto p = std::make_unique<QProcess>();
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VELMORA_COMPUTER"), QString::fromLatin1(nume));
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--calc"), server_->dir()});
+        fixtures::pornesteCopil(*p, {QStringLiteral("--calc"), server_->dir()}, QString::fromLatin1(nume));
         QVERIFY(p->waitForStarted());
         calculatoare.push_back(std::move(p));
     }
     QList<int> raspunsuri;
     for (auto &p : calculatoare) {
-        QVERIFY(p->waitForFinished(60000));
-        QCOMPARE(p->exitCode(), 0);
+        QVERIFY2(fixtures::aIncheiatBine(*p, 60000), qPrintable(fixtures::despreCopil(*p)));
         raspunsuri << p->readAllStandardOutput().trimmed().toInt();
     }
     std::sort(raspunsuri.begin(), raspunsuri.end());
@@ -323,12 +319,7 @@ int calculator(const QString &folder)
     server::inregistreazaProceduri();
     Legatura l;
     l.Open(QStringLiteral("Data Source=%1;Initial Catalog=ALFA_2009").arg(folder));
-    try {
-        std::printf("%d\n", calc(l, 3, QStringLiteral("Martie")));
-    } catch (const platform::Eroare &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.Descriere));
-        return 1;
-    }
+    std::printf("%d\n", calc(l, 3, QStringLiteral("Martie")));
     return 0;
 }
 
@@ -338,7 +329,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--calc")
-        return calculator(QString::fromLocal8Bit(argv[2]));
+        return fixtures::caCopil([&] { return calculator(QString::fromLocal8Bit(argv[2])); });
     TestSalarii test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -12,6 +12,7 @@
 #include "server/proc_start_stoc.h"
 #include "server/proceduri.h"
 #include "server/provisioning.h"
+#include "tests/fixtures/copil.h"
 #include "tests/fixtures/fixtures.h"
 #include "tests/fixtures/planinterogare.h"
 
@@ -82,12 +83,15 @@ QString conexiune(const QString &folder)
 
 // A computer of its own (VELMORA_COMPUTER names it) numbering `cate` documents, one call each,
 // alternating over the series given; it prints each key and keeps every lock until stdin closes.
-int calculator(const QString &folder, const QStringList &serii, int cate)
+// `timeout` (seconds, when given) bounds each call's wait for another computer's lock.
+int calculator(const QString &folder, const QStringList &serii, int cate, int timeout)
 {
     server::inregistreazaProceduri();
     const QString nume = qEnvironmentVariable("VELMORA_COMPUTER");
     Legatura l;
     l.Open(conexiune(folder));
+    if (timeout > 0)
+        l.setCommandTimeout(timeout);
     for (int i = 0; i < cate; ++i) {
         Cerere c;
         c.idTop = serii[i % serii.size()].toInt();
@@ -139,12 +143,26 @@ int preiaComanda(const QString &folder, const QString &comanda, int idTop)
 // Starts this program as computer `nume` with the child's arguments.
 bool porneste(QProcess &p, const QString &nume, const QStringList &argumente)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VELMORA_COMPUTER"), nume);
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QCoreApplication::applicationFilePath(), argumente);
+    fixtures::pornesteCopil(p, argumente, nume);
     return p.waitForStarted();
+}
+
+// Reads what a numbering computer gives until it is done: its `cate` keys, each accepted, added
+// to `chei`. On a failure, what failed and why the computer ended; empty when all went well.
+QString numereleCalculatorului(QProcess &p, int cate, QStringList &chei)
+{
+    QByteArray iesire;
+    while (!iesire.contains("done\n") && p.waitForReadyRead(60000))
+        iesire += p.readAll();
+    const QStringList linii = QString::fromUtf8(iesire).split(u'\n', Qt::SkipEmptyParts);
+    if (linii.size() != cate + 1 || linii.last() != QLatin1String("done"))
+        return QStringLiteral("%1 lines of %2 numbers, then %3").arg(linii.size()).arg(cate).arg(fixtures::despreCopil(p));
+    for (const QString &linie : linii.mid(0, cate)) {
+        if (!linie.startsWith(QLatin1String("0 ")))
+            return QStringLiteral("refused: %1, by %2").arg(linie, fixtures::despreCopil(p));
+        chei << linie.mid(2);
+    }
+    return {};
 }
 
 }  // namespace
@@ -162,6 +180,7 @@ private Q_SLOTS:
     void deletingTheLastNumberStepsTheSeriesBack();
     void computersNumberWithoutGapOrDuplicate_data();
     void computersNumberWithoutGapOrDuplicate();
+    void aComputersErrorIsNamedInTheParentsFailure();
     void deletingTheLastNumberWhileAnotherComputerNumbers();
     void aDeadComputersUnsavedNumberGoesBackWhenLast_data();
     void aDeadComputersUnsavedNumberGoesBackWhenLast();
@@ -419,15 +438,8 @@ void TestStartNumerotare::computersNumberWithoutGapOrDuplicate()
     }
     QStringList chei;
     for (auto &p : procese) {
-        QByteArray iesire;
-        while (!iesire.contains("done\n") && p->waitForReadyRead(60000))
-            iesire += p->readAll();
-        const QStringList linii = QString::fromUtf8(iesire).split(u'\n', Qt::SkipEmptyParts);
-        QCOMPARE(linii.size(), Fiecare + 1);
-        for (const QString &linie : linii.mid(0, Fiecare)) {
-            QVERIFY2(linie.startsWith(QLatin1String("0 ")), qPrintable(linie));
-            chei << linie.mid(2);
-        }
+        const QString esec = numereleCalculatorului(*p, Fiecare, chei);
+        QVERIFY2(esec.isEmpty(), qPrintable(esec));
     }
     const qint64 durata = ceas.elapsed();
     citire->Close();
@@ -456,9 +468,31 @@ void TestStartNumerotare::computersNumberWithoutGapOrDuplicate()
 
     for (auto &p : procese) {
         p->closeWriteChannel();
-        QVERIFY(p->waitForFinished(10000));
-        QCOMPARE(p->exitCode(), 0);
+        QVERIFY2(fixtures::aIncheiatBine(*p),
+                 qPrintable(fixtures::despreCopil(*p)));
     }
+}
+
+// A computer that an error ends says why, and so does the failure of the test that waits on it:
+// one whose Start waits out its time-out on the series this computer holds prints the error and
+// ends with a code of its own, and what the parent reads of it names the computer and the error.
+void TestStartNumerotare::aComputersErrorIsNamedInTheParentsFailure()
+{
+    l_->BeginTrans();
+    l_->Execute(QStringLiteral("UPDATE SeriiDocumente SET Descriere = 'D2' WHERE IdSerie = 13"));   // held
+    QProcess p;
+    QVERIFY(porneste(p, QStringLiteral("PC-T"),
+                     {QStringLiteral("--calculator"), server_->dir(), QStringLiteral("13"), QStringLiteral("2"),
+                      QStringLiteral("1")}));
+    QStringList chei;
+    const QString esec = numereleCalculatorului(p, 2, chei);
+    l_->RollbackTrans();
+    QVERIFY2(chei.isEmpty(), qPrintable(chei.join(u',')));
+    QVERIFY2(esec.startsWith(QStringLiteral("0 lines of 2 numbers, then child PC-T (exit code %1), its standard error: ")
+                                 .arg(fixtures::CopilInEroare)),
+             qPrintable(esec));
+    QVERIFY2(esec.contains(QStringLiteral("child error %1: Timpul de asteptare a expirat").arg(platform::err::TimpExpirat)),
+             qPrintable(esec));
 }
 
 // Computer A deletes FD 7, its series' last number, while computer B numbers in the series (each
@@ -495,7 +529,7 @@ void TestStartNumerotare::deletingTheLastNumberWhileAnotherComputerNumbers()
     QVERIFY(porneste(a, QStringLiteral("PC-A"), {QStringLiteral("--sterge"), server_->dir(), QStringLiteral("FD 7")}));
     QByteArray deLaA;
     citeste(a, deLaA, [&] { return inAsteptare() >= 1; });
-    QVERIFY2(deLaA.isEmpty() && inAsteptare() == 1, deLaA.constData());
+    QVERIFY2(deLaA.isEmpty() && inAsteptare() == 1, qPrintable(QString::fromUtf8(deLaA) + u' ' + fixtures::despreCopil(a)));
     QProcess b;
     QVERIFY(porneste(b, QStringLiteral("PC-B"),
                      {QStringLiteral("--calculator"), server_->dir(), QStringLiteral("13"), QStringLiteral("1")}));
@@ -504,8 +538,8 @@ void TestStartNumerotare::deletingTheLastNumberWhileAnotherComputerNumbers()
     l_->RollbackTrans();
     citeste(a, deLaA, [] { return false; });
     citeste(b, deLaB, [] { return false; });
-    QCOMPARE(deLaA, QByteArray("0\ndone\n"));
-    QVERIFY2(deLaB.startsWith("0 ") && deLaB.endsWith("\ndone\n"), deLaB.constData());
+    QVERIFY2(deLaA == "0\ndone\n", qPrintable(QString::fromUtf8(deLaA) + u' ' + fixtures::despreCopil(a)));
+    QVERIFY2(deLaB.startsWith("0 ") && deLaB.endsWith("\ndone\n"), qPrintable(QString::fromUtf8(deLaB) + u' ' + fixtures::despreCopil(b)));
 
     // The series goes on: every further number is given, and the numbers run without a gap.
     QStringList chei{QString::fromUtf8(deLaB.mid(2).chopped(6))};
@@ -520,8 +554,9 @@ void TestStartNumerotare::deletingTheLastNumberWhileAnotherComputerNumbers()
     QCOMPARE(numara(QStringLiteral("SELECT CurrentDoc FROM SeriiDocumente WHERE IdSerie = 13")), 9);
     QCOMPARE(numara(QStringLiteral("SELECT count(*) FROM CAP_IESIRI WHERE Document = 'FD 7' AND Client = 'C1'")), 1);
     b.closeWriteChannel();
-    QVERIFY(a.waitForFinished(10000) && b.waitForFinished(10000));
-    QCOMPARE(a.exitCode() + b.exitCode(), 0);
+    for (QProcess *p : {&a, &b})
+        QVERIFY2(fixtures::aIncheiatBine(*p),
+                 qPrintable(fixtures::despreCopil(*p)));
 }
 
 void TestStartNumerotare::aDeadComputersUnsavedNumberGoesBackWhenLast_data()
@@ -553,7 +588,7 @@ void TestStartNumerotare::aDeadComputersUnsavedNumberGoesBackWhenLast()
     QByteArray iesire;
     while (!iesire.contains("done\n") && a.waitForReadyRead(60000))
         iesire += a.readAll();
-    QCOMPARE(iesire, QByteArray("0 FD 8\ndone\n"));
+    QVERIFY2(iesire == "0 FD 8\ndone\n", qPrintable(QString::fromUtf8(iesire) + u' ' + fixtures::despreCopil(a)));
 
     Cerere b;
     b.idTop = 13;
@@ -576,8 +611,8 @@ void TestStartNumerotare::aDeadComputersUnsavedNumberGoesBackWhenLast()
     QCOMPARE(apelStart(*l_, b), std::make_pair(0, next));
 
     a.closeWriteChannel();
-    QVERIFY(a.waitForFinished(10000));
-    QCOMPARE(a.exitCode(), 0);
+    QVERIFY2(fixtures::aIncheiatBine(a),
+             qPrintable(fixtures::despreCopil(a)));
 }
 
 // The next "NOTA CONTABILA n": the keys that begin with the prefix in any case count, by their
@@ -828,8 +863,8 @@ void TestStartNumerotare::twoComputersTakingOneOrder()
     QByteArray iesire;
     while (!iesire.contains("done\n") && altul.waitForReadyRead(60000))
         iesire += altul.readAll();
-    QVERIFY(altul.waitForFinished(10000));
-    QCOMPARE(iesire, QByteArray("12\ndone\n"));
+    QVERIFY2(altul.waitForFinished(10000) && iesire == "12\ndone\n",
+             qPrintable(QString::fromUtf8(iesire) + fixtures::despreCopil(altul)));
     QCOMPARE(text(QStringLiteral("SELECT DocumentNou FROM ComenziPreluate WHERE Document = 'CMD 1'")),
              QStringLiteral("FD 8"));
     QCOMPARE(text(QStringLiteral("SELECT coalesce(CAST(CurrentDoc AS TEXT), '-') FROM SeriiDocumente WHERE IdSerie = 11")),
@@ -840,13 +875,18 @@ void TestStartNumerotare::twoComputersTakingOneOrder()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc == 5 && QByteArray(argv[1]) == "--calculator")
-        return calculator(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]).split(u','),
-                          QByteArray(argv[4]).toInt());
+    if ((argc == 5 || argc == 6) && QByteArray(argv[1]) == "--calculator")
+        return fixtures::caCopil([&] {
+            return calculator(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]).split(u','),
+                              QByteArray(argv[4]).toInt(), argc == 6 ? QByteArray(argv[5]).toInt() : 0);
+        });
     if (argc == 5 && QByteArray(argv[1]) == "--comanda")
-        return preiaComanda(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]).toInt());
+        return fixtures::caCopil([&] {
+            return preiaComanda(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                                QByteArray(argv[4]).toInt());
+        });
     if (argc == 4 && QByteArray(argv[1]) == "--sterge")
-        return stergator(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        return fixtures::caCopil([&] { return stergator(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])); });
     TestStartNumerotare test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

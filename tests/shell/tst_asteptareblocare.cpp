@@ -14,6 +14,7 @@
 #include "platform/db/tranzactie.h"
 #include "shell/asteptareblocare.h"
 #include "shell/salvare.h"
+#include "tests/fixtures/copil.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -47,13 +48,12 @@ class AltProgram {
 public:
     explicit AltProgram(const QString &dir)
     {
-        p_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--tine"), dir});
-        while (!p_.canReadLine() && p_.waitForReadyRead(30000)) {
-        }
+        fixtures::pornesteCopil(p_, {QStringLiteral("--tine"), dir});
+        esec_ = fixtures::asteaptaLinia(p_, "tine", 30000);
     }
     ~AltProgram() { elibereaza(); }
-    bool tine() { return p_.readLine().trimmed() == "tine"; }
+    // Empty when it holds FC 77; else why not.
+    const QString &esec() const { return esec_; }
     void elibereaza()
     {
         p_.write("\n");
@@ -62,6 +62,7 @@ public:
 
 private:
     QProcess p_;
+    QString esec_;
 };
 
 // The save of FC 77 by this computer, as an editor saves (`inainte` first, in its transaction);
@@ -164,7 +165,7 @@ private Q_SLOTS:
         // A wait that is never given up ends here.
         client_->legatura().setCommandTimeout(10);
         AltProgram altul(client_->server().dir());
-        QVERIFY(altul.tine());
+        QVERIFY2(altul.esec().isEmpty(), qPrintable(altul.esec()));
 
         Picturi picturi;
         int picturiInainte = -1;
@@ -267,7 +268,7 @@ private Q_SLOTS:
         std::unique_ptr<AltProgram> altul;
         if (altulTine) {
             altul = std::make_unique<AltProgram>(client_->server().dir());
-            QVERIFY(altul->tine());
+            QVERIFY2(altul->esec().isEmpty(), qPrintable(altul->esec()));
         }
         QStringList texte;   // the window's texts, in the order shown
         bool butonVazut = false;
@@ -484,7 +485,7 @@ private Q_SLOTS:
         l->Open(client_->connectionString());
         aMdiAlba::instance().setLegatura(std::move(l));
         AltProgram altul(client_->server().dir());
-        QVERIFY(altul.tine());
+        QVERIFY2(altul.esec().isEmpty(), qPrintable(altul.esec()));
 
         QElapsedTimer ceas;
         ceas.start();
@@ -505,7 +506,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--tine")
-        return tine(QString::fromLocal8Bit(argv[2]));
+        return fixtures::caCopil([&] { return tine(QString::fromLocal8Bit(argv[2])); });
     TestAsteptareBlocare test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -13,6 +13,7 @@
 #include "shell/asteptareblocare.h"
 #include "shell/documentlock.h"
 #include "shell/salvare.h"
+#include "tests/fixtures/copil.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -93,11 +94,7 @@ int alDoileaCalculator(const QString &folder)
 // Starts the second computer (alDoileaCalculator) under `nume` on the server `folder`.
 bool porneste(QProcess &altul, const QString &nume, const QString &folder)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VELMORA_COMPUTER"), nume);
-    altul.setProcessEnvironment(env);
-    altul.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    altul.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--calculator"), folder});
+    fixtures::pornesteCopil(altul, {QStringLiteral("--calculator"), folder}, nume);
     return altul.waitForStarted();
 }
 
@@ -105,9 +102,9 @@ bool porneste(QProcess &altul, const QString &nume, const QString &folder)
 QByteArray ceAltuia(QProcess &altul, const QByteArray &text)
 {
     altul.write(text + '\n');
-    if (!altul.waitForReadyRead(10000))
-        return QByteArray("no answer");
-    return altul.readLine().trimmed();
+    QByteArray raspuns;
+    const QString esec = fixtures::citesteLinia(altul, 10000, raspuns);
+    return esec.isEmpty() ? raspuns : esec.toUtf8();
 }
 
 }  // namespace
@@ -433,7 +430,7 @@ void TestDocumentLock::twoComputers()
 
     QCOMPARE(comanda("lock FC 12"), QByteArray("answer 0"));
     altul.kill();
-    QVERIFY(altul.waitForFinished(5000));
+    QVERIFY2(altul.waitForFinished(5000), qPrintable(fixtures::despreCopil(altul)));
     QCOMPARE(cere(), 2);
     QElapsedTimer ceas;
     ceas.start();
@@ -518,7 +515,7 @@ void TestDocumentLock::twoProgramsOfOneName()
 
     // Its program killed on this machine: the same name starts again at once, and clears it.
     altul.kill();
-    QVERIFY(altul.waitForFinished(5000));
+    QVERIFY2(altul.waitForFinished(5000), qPrintable(fixtures::despreCopil(altul)));
     client_->mesaj().clear();
     QVERIFY(ModulSubrutine::CurataLocurileRamase());
     QCOMPARE(client_->mesaj().calls().size(), 0);
@@ -585,7 +582,7 @@ void TestDocumentLock::twoProgramsOfOneNameBothLoggedIn()
     Context().DocumentCurent = QStringLiteral("FC 12");
     QCOMPARE(blocheazaDocumentul(), 0);
     altul.closeWriteChannel();
-    QVERIFY(altul.waitForFinished(5000));
+    QVERIFY2(altul.waitForFinished(5000), qPrintable(fixtures::despreCopil(altul)));
     QVERIFY(ModulSubrutine::ElibereazaDocument());
     QCOMPARE(client_->blocari(), QStringList{});
 }
@@ -631,11 +628,11 @@ void TestDocumentLock::saveHoldsItsLockAgainstATakeover()
     QVERIFY(salvat);
     QCOMPARE(vazut, QStringLiteral("waits"));
     // Once the save committed, the other computer finds the document free.
-    QVERIFY(altul.waitForReadyRead(30000));
+    QVERIFY2(altul.waitForReadyRead(30000), qPrintable(fixtures::despreCopil(altul)));
     QCOMPARE(altul.readLine().trimmed(), QByteArray("answer 0"));
     QCOMPARE(client_->blocari(), QStringList{"FC 12=PC-A"});
     altul.closeWriteChannel();
-    QVERIFY(altul.waitForFinished(5000));
+    QVERIFY2(altul.waitForFinished(5000), qPrintable(fixtures::despreCopil(altul)));
 }
 
 // A save locks its document's lock row and deletes it at one level of its transaction: locked
@@ -816,14 +813,14 @@ void TestDocumentLock::heartbeatBehindAnotherComputersWriteTriesAgainUnseen()
     QCOMPARE(client_->blocari(), QStringList{"FC 12=PC1"});
     QCOMPARE(client_->mesaj().calls().size(), 0);
     altul.closeWriteChannel();
-    QVERIFY(altul.waitForFinished(5000));
+    QVERIFY2(altul.waitForFinished(5000), qPrintable(fixtures::despreCopil(altul)));
 }
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--calculator")
-        return alDoileaCalculator(QString::fromLocal8Bit(argv[2]));
+        return fixtures::caCopil([&] { return alDoileaCalculator(QString::fromLocal8Bit(argv[2])); });
     TestDocumentLock test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

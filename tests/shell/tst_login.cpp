@@ -2,6 +2,7 @@
 // reached or not (a server folder, or a PostgreSQL server when the run has one).
 #include "logintestsupport.h"
 #include "server/linie_comanda.h"
+#include "tests/fixtures/copil.h"
 
 #include <QScopeGuard>
 #include <QtEndian>
@@ -559,12 +560,20 @@ private Q_SLOTS:
                 return {};
             const pid_t copil = ::fork();
             if (copil == 0) {
+                // A copy of this test: it answers through the pipe and ends here, whatever
+                // happens, and never goes on to run the test's other cases; an error it meets
+                // goes through the pipe too, into the parent's failure.
                 ::close(teava[0]);
-                QByteArray raspuns;
-                if (::setgid(65534) == 0 && ::setuid(65534) == 0)
-                    raspuns = ConexiuneServer::MotivServerIndisponibil(folder, QStringLiteral("eroare")).toUtf8();
-                [[maybe_unused]] const auto scris = ::write(teava[1], raspuns.constData(), size_t(raspuns.size()));
-                ::_exit(0);
+                ::dup2(teava[1], STDERR_FILENO);
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                const int cod = fixtures::caCopil([&] {
+                    QByteArray raspuns;
+                    if (::setgid(65534) == 0 && ::setuid(65534) == 0)
+                        raspuns = ConexiuneServer::MotivServerIndisponibil(folder, QStringLiteral("eroare")).toUtf8();
+                    [[maybe_unused]] const auto scris = ::write(teava[1], raspuns.constData(), size_t(raspuns.size()));
+                    return 0;
+                });
+                ::_exit(cod);
             }
             ::close(teava[1]);
             QByteArray raspuns;

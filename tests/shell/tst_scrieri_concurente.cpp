@@ -31,6 +31,7 @@
 #include "shell/salvaredocument.h"
 #include "shell/stoc.h"
 #include "tests/fixtures/fixtures.h"
+#include "tests/fixtures/copil.h"
 #include "tests/fixtures/servergol.h"
 
 #include <QElapsedTimer>
@@ -402,22 +403,11 @@ int pornesteDocumentul(const QString &folder, const QString &fel, int depozit, i
 std::unique_ptr<QProcess> porneste(const QString &calculator, const QStringList &argumente)
 {
     auto p = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VELMORA_COMPUTER"), calculator);
-    p->setProcessEnvironment(env);
-    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p->start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--calculator")} + argumente);
+    fixtures::pornesteCopil(*p, QStringList{QStringLiteral("--calculator")} + argumente, calculator);
     return p;
 }
 
-// The next line the computer prints (waiting for it as long as it takes to come).
-QString urmatoareaLinie(QProcess &p)
-{
-    while (!p.canReadLine())
-        if (!p.waitForReadyRead(120000))
-            return {};
-    return QString::fromUtf8(p.readLine()).trimmed();
-}
+using fixtures::urmatoareaLinie;
 
 void continua(QProcess &p)
 {
@@ -543,8 +533,7 @@ void TestScrieriConcurente::altaSerieSiAltDepozitNuAsteapta()
     QCOMPARE(valoare(l, QStringLiteral("SELECT Stoc FROM [2] WHERE COD = 'P1'")).toDouble(), 7.0);
     continua(*pc1);
     QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("gata"));
-    QVERIFY(pc1->waitForFinished(60000));
-    QCOMPARE(pc1->exitCode(), 0);
+    QVERIFY2(fixtures::aIncheiatBine(*pc1, 60000), qPrintable(fixtures::despreCopil(*pc1)));
     QCOMPARE(valoare(l, QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'")).toDouble(), 8.0);
     QCOMPARE(valoare(l, QStringLiteral("SELECT count(*) FROM CAP_IESIRI WHERE Document IN ('FA 1', 'FB 1')")).toInt(), 2);
 }
@@ -585,7 +574,7 @@ void TestScrieriConcurente::altDepozitNuAsteaptaRecalcularea()
     QCOMPARE(valoare(l, QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'")).toDouble(), 3.0);
     continua(*pc1);
     QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("gata"));
-    QVERIFY(pc1->waitForFinished(60000));
+    QVERIFY2(pc1->waitForFinished(60000), qPrintable(fixtures::despreCopil(*pc1)));
     // Depot 1 keeps the receipt made after its rebuild; depot 2 was rebuilt after the one made
     // there, from its stored documents (none).
     QCOMPARE(valoare(l, QStringLiteral("SELECT Stoc FROM [1] WHERE COD = 'P1'")).toDouble(), 3.0);
@@ -623,7 +612,7 @@ void TestScrieriConcurente::ordineInversaSeSalveazaAmandoua()
         const QString linie = urmatoareaLinie(*p);
         QVERIFY2(linie.startsWith(reusit), qPrintable(linie));
         rulari += linie.section(u' ', 2, 2).toInt();
-        QVERIFY(p->waitForFinished(60000));
+        QVERIFY2(p->waitForFinished(60000), qPrintable(fixtures::despreCopil(*p)));
         QCOMPARE(QString::fromUtf8(p->readAllStandardOutput()).trimmed(), aratat);
     }
     // The server ended one of them, which ran again.
@@ -650,8 +639,7 @@ void TestScrieriConcurente::optCalculatoareNuTrecDeRezerva()
                                    {QStringLiteral("ia"), server_->dir(), QString::number(Luari)}));
     double luat = 0;
     for (auto &p : procese) {
-        QVERIFY(p->waitForFinished(120000));
-        QCOMPARE(p->exitCode(), 0);
+        QVERIFY2(fixtures::aIncheiatBine(*p, 120000), qPrintable(fixtures::despreCopil(*p)));
         for (const QString &linie : QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
             QVERIFY2(linie.startsWith(QLatin1String("luat ")), qPrintable(linie));
             luat += linie.mid(5).toDouble();
@@ -690,7 +678,7 @@ void TestScrieriConcurente::asteptareaAdministratoruluiEsteRespectata()
     QVERIFY2(ceas.elapsed() < 30000, qPrintable(QString::number(ceas.elapsed())));
     continua(*pc1);
     QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("gata"));
-    QVERIFY(pc1->waitForFinished(60000));
+    QVERIFY2(pc1->waitForFinished(60000), qPrintable(fixtures::despreCopil(*pc1)));
     // Free again, the series goes on.
     QCOMPARE(numeroteaza(1, 1), QStringLiteral("FA 2"));
 }
@@ -828,8 +816,8 @@ void TestScrieriConcurente::validareaUnuiDepozitNuOpresteSeriaAltuia()
     continua(*admin);
     QCOMPARE(urmatoareaLinie(*admin), QStringLiteral("validat"));
     QCOMPARE(urmatoareaLinie(*pc1).section(u';', 0, 0), QStringLiteral("raspuns 0 ") + cheie1);
-    QVERIFY(pc1->waitForFinished(60000));
-    QVERIFY(admin->waitForFinished(60000));
+    QVERIFY2(pc1->waitForFinished(60000), qPrintable(fixtures::despreCopil(*pc1)));
+    QVERIFY2(admin->waitForFinished(60000), qPrintable(fixtures::despreCopil(*admin)));
     QCOMPARE(QString::fromUtf8(pc1->readAllStandardOutput()).trimmed(), QString());
 }
 
@@ -988,7 +976,7 @@ void TestScrieriConcurente::startulAsteaptaCelMultTimpulComenzii()
         QVERIFY2(raspuns.startsWith(QLatin1String("raspuns 1 ;")), qPrintable(raspuns));
         const int ms = raspuns.section(u';', 1).toInt();
         QVERIFY2(ms > TimpComanda * 1000 - 500 && ms < TimpComanda * 1000 + 500, qPrintable(raspuns));
-        QVERIFY(p->waitForFinished(60000));
+        QVERIFY2(p->waitForFinished(60000), qPrintable(fixtures::despreCopil(*p)));
         const QStringList mesaje = QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(mesaje.size(), 1);
         QVERIFY2(mesaje.first().contains(QLatin1String("folosita de alt calculator")), qPrintable(mesaje.first()));
@@ -999,7 +987,7 @@ void TestScrieriConcurente::startulAsteaptaCelMultTimpulComenzii()
         continua(*admin);
         QCOMPARE(urmatoareaLinie(*admin), QStringLiteral("validat"));
     }
-    QVERIFY(admin->waitForFinished(60000));
+    QVERIFY2(admin->waitForFinished(60000), qPrintable(fixtures::despreCopil(*admin)));
     QCOMPARE(valoare(martor, QStringLiteral("SELECT count(*) FROM CAP_IESIRI")).toInt(), 0);
     QVERIFY(valoare(martor, QStringLiteral("SELECT CurrentDoc FROM SeriiDocumente WHERE IdSerie = 1")).isNull());
 }
@@ -1028,33 +1016,34 @@ int main(int argc, char **argv)
 {
     platform::forms::Application app(argc, argv);
     const QStringList a = app.arguments();
-    if (a.size() >= 4 && a.at(1) == QLatin1String("--calculator")) {
-        const QString &rol = a.at(2);
-        if (rol == QLatin1String("tine-salvarea"))
-            return tineSalvarea(a.at(3));
-        if (rol == QLatin1String("tine-recalcularea"))
-            return tineRecalcularea(a.at(3));
-        if (rol == QLatin1String("in-ordine") && a.size() >= 6)
-            return salveazaInOrdine(a.at(3), a.at(4), a.at(5));
-        if (rol == QLatin1String("linie-in-ordine") && a.size() >= 6)
-            return miscaLiniaInOrdine(a.at(3), a.at(4), a.at(5));
-        if (rol == QLatin1String("ia") && a.size() >= 5)
-            return iaPeRand(a.at(3), a.at(4).toInt());
-        if ((rol == QLatin1String("linii") || rol == QLatin1String("linii-tine")) && a.size() >= 6)
-            return ruleazaLiniile(a.at(3), a.at(4), a.at(5).split(u','), rol == QLatin1String("linii-tine"));
-        if (rol == QLatin1String("plateste") || rol == QLatin1String("plateste-tine"))
-            return plateste(a.at(3), rol == QLatin1String("plateste-tine"));
-        if (rol == QLatin1String("tine-plata") || rol == QLatin1String("tine-bon"))
-            return tineScrierea(a.at(3), rol.mid(5));
-        if ((rol == QLatin1String("valideaza-depozitul") || rol == QLatin1String("tine-validarea-depozitului")) &&
-            a.size() >= 6)
-            return valideazaDepozitul(a.at(3), a.at(4), a.at(5), rol.startsWith(QLatin1String("tine")));
-        if (rol == QLatin1String("porneste") && a.size() >= 7)
-            return pornesteDocumentul(a.at(3), a.at(4), a.at(5).toInt(), a.at(6).toInt());
-        if (rol == QLatin1String("valideaza") && a.size() >= 6)
-            return valideaza(a.at(3), a.at(4).toInt(), a.at(5));
-        return 2;
-    }
+    if (a.size() >= 4 && a.at(1) == QLatin1String("--calculator"))
+        return fixtures::caCopil([&a] {
+            const QString &rol = a.at(2);
+            if (rol == QLatin1String("tine-salvarea"))
+                return tineSalvarea(a.at(3));
+            if (rol == QLatin1String("tine-recalcularea"))
+                return tineRecalcularea(a.at(3));
+            if (rol == QLatin1String("in-ordine") && a.size() >= 6)
+                return salveazaInOrdine(a.at(3), a.at(4), a.at(5));
+            if (rol == QLatin1String("linie-in-ordine") && a.size() >= 6)
+                return miscaLiniaInOrdine(a.at(3), a.at(4), a.at(5));
+            if (rol == QLatin1String("ia") && a.size() >= 5)
+                return iaPeRand(a.at(3), a.at(4).toInt());
+            if ((rol == QLatin1String("linii") || rol == QLatin1String("linii-tine")) && a.size() >= 6)
+                return ruleazaLiniile(a.at(3), a.at(4), a.at(5).split(u','), rol == QLatin1String("linii-tine"));
+            if (rol == QLatin1String("plateste") || rol == QLatin1String("plateste-tine"))
+                return plateste(a.at(3), rol == QLatin1String("plateste-tine"));
+            if (rol == QLatin1String("tine-plata") || rol == QLatin1String("tine-bon"))
+                return tineScrierea(a.at(3), rol.mid(5));
+            if ((rol == QLatin1String("valideaza-depozitul") || rol == QLatin1String("tine-validarea-depozitului")) &&
+                a.size() >= 6)
+                return valideazaDepozitul(a.at(3), a.at(4), a.at(5), rol.startsWith(QLatin1String("tine")));
+            if (rol == QLatin1String("porneste") && a.size() >= 7)
+                return pornesteDocumentul(a.at(3), a.at(4), a.at(5).toInt(), a.at(6).toInt());
+            if (rol == QLatin1String("valideaza") && a.size() >= 6)
+                return valideaza(a.at(3), a.at(4).toInt(), a.at(5));
+            return 2;
+        });
     TestScrieriConcurente test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

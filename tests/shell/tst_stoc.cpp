@@ -9,6 +9,7 @@
 #include "platform/db/structura.h"
 #include "platform/db/tranzactie.h"
 #include "shell/stoc.h"
+#include "tests/fixtures/copil.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -333,17 +334,15 @@ void TestStoc::eightComputers()
     std::vector<std::unique_ptr<QProcess>> calculatoare;
     for (int i = 1; i <= 8; ++i) {
         auto p = std::make_unique<QProcess>();
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--miscari"), client_->server().dir(), QString::number(i), QStringLiteral("2000")});
+        fixtures::pornesteCopil(*p, {QStringLiteral("--miscari"), client_->server().dir(), QString::number(i),
+                                     QStringLiteral("2000")});
         QVERIFY(p->waitForStarted());
         calculatoare.push_back(std::move(p));
     }
     QHash<QString, double> luat, dat;
     for (auto &p : calculatoare) {
-        QVERIFY(p->waitForFinished(60000));
+        QVERIFY2(fixtures::aIncheiatBine(*p, 60000), qPrintable(fixtures::despreCopil(*p)));
         const QList<QByteArray> randuri = p->readAllStandardOutput().trimmed().split('\n');
-        QVERIFY2(p->exitCode() == 0, randuri.join('\n').constData());
         for (const QByteArray &r : randuri) {
             const QList<QByteArray> c = r.split(' ');
             if (c[0] == "violations") {
@@ -369,7 +368,9 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     if (argc == 5 && QByteArray(argv[1]) == "--miscari")
-        return computer(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toUInt(), QByteArray(argv[4]).toInt());
+        return fixtures::caCopil([&] {
+            return computer(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toUInt(), QByteArray(argv[4]).toInt());
+        });
     TestStoc test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -33,6 +33,7 @@
 #include "shell/stoc.h"
 #include "stock/osbonconsum.h"
 #include "stock/osinventar.h"
+#include "tests/fixtures/copil.h"
 #include "tests/fixtures/fixtures.h"
 
 #include <QProcess>
@@ -433,24 +434,15 @@ std::unique_ptr<QProcess> TestStocConcurent::porneste(const QString &calculator,
 {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VELMORA_COMPUTER"), calculator);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p->setProcessEnvironment(env);
-    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p->start(QCoreApplication::applicationFilePath(), argumente);
+    fixtures::pornesteCopil(*p, argumente, calculator, env);
     p->waitForStarted();
     return p;
 }
 
 namespace {
 
-QString urmatoareaLinie(QProcess &p)
-{
-    while (!p.canReadLine())
-        if (!p.waitForReadyRead(120000))
-            return {};
-    return QString::fromUtf8(p.readLine()).trimmed();
-}
+using fixtures::urmatoareaLinie;
 
 void scrie(QProcess &p, const QString &linie)
 {
@@ -487,7 +479,7 @@ void TestStocConcurent::documentDeschisDupaVerificareOpresteRecalcularea()
 
     scrie(*recalculare, QStringLiteral("continua"));
     QCOMPARE(urmatoareaLinie(*recalculare), QStringLiteral("refuz 2 %1").arg(server::EroareDocumenteDeschise));
-    QVERIFY(recalculare->waitForFinished(60000));
+    QVERIFY2(recalculare->waitForFinished(60000), qPrintable(fixtures::despreCopil(*recalculare)));
 
     platform::db::Legatura l;
     l.Open(conexiune(server_->dir()));
@@ -495,7 +487,7 @@ void TestStocConcurent::documentDeschisDupaVerificareOpresteRecalcularea()
     scrie(*pc2, QStringLiteral("salveaza"));
     QCOMPARE(urmatoareaLinie(*pc2), QStringLiteral("salvat"));
     pc2->closeWriteChannel();
-    QVERIFY(pc2->waitForFinished(60000));
+    QVERIFY2(pc2->waitForFinished(60000), qPrintable(fixtures::despreCopil(*pc2)));
     QCOMPARE(stocDiferitDeDocumente(l, 1), QString());
     QCOMPARE(stocDiferitDeDocumente(l, 2), QString());
     QCOMPARE(l.Execute(QStringLiteral("SELECT Stoc FROM [2] WHERE COD = 'P1'"))->Fields(0).Value().toDouble(), 7.0);
@@ -530,8 +522,8 @@ void TestStocConcurent::miscareaAsteaptaDepozitulInRecalculare()
     scrie(*pc2, QStringLiteral("salveaza"));
     QCOMPARE(urmatoareaLinie(*pc2), QStringLiteral("salvat"));
     pc2->closeWriteChannel();
-    QVERIFY(pc2->waitForFinished(60000));
-    QVERIFY(recalculare->waitForFinished(60000));
+    QVERIFY2(pc2->waitForFinished(60000), qPrintable(fixtures::despreCopil(*pc2)));
+    QVERIFY2(recalculare->waitForFinished(60000), qPrintable(fixtures::despreCopil(*recalculare)));
     QCOMPARE(l.Execute(QStringLiteral("SELECT Stoc FROM [2] WHERE COD = 'P2'"))->Fields(0).Value().toDouble(), 5.0);
     QCOMPARE(stocDiferitDeDocumente(l, 1), QString());
     QCOMPARE(stocDiferitDeDocumente(l, 2), QString());
@@ -551,8 +543,7 @@ void TestStocConcurent::salvariInTimpulRecalcularilorRepetate()
         procese.push_back(porneste(QStringLiteral("PC%1").arg(i), {QStringLiteral("--documente"), server_->dir(), QStringLiteral("30")}));
     int salvate = 0;
     for (auto &p : procese) {
-        QVERIFY(p->waitForFinished(300000));
-        QCOMPARE(p->exitCode(), 0);
+        QVERIFY2(fixtures::aIncheiatBine(*p, 300000), qPrintable(fixtures::despreCopil(*p)));
         for (const QString &linie : QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
             QVERIFY2(linie.startsWith(QLatin1String("bon ")) || linie.startsWith(QLatin1String("transfer ")), qPrintable(linie));
             ++salvate;
@@ -563,7 +554,7 @@ void TestStocConcurent::salvariInTimpulRecalcularilorRepetate()
     const QString rulate = urmatoareaLinie(*recalculare);
     QVERIFY2(rulate.startsWith(QLatin1String("rulate ")), qPrintable(rulate));
     qInfo("%s", qPrintable(rulate));
-    QVERIFY(recalculare->waitForFinished(60000));
+    QVERIFY2(recalculare->waitForFinished(60000), qPrintable(fixtures::despreCopil(*recalculare)));
     platform::db::Legatura l;
     l.Open(conexiune(server_->dir()));
     QCOMPARE(stocDiferitDeDocumente(l, 1), QString());
@@ -608,8 +599,7 @@ void TestStocConcurent::pornirileSimultaneIauCheiConsecutive()
         p->closeWriteChannel();
     QStringList chei;
     for (auto &p : procese) {
-        QVERIFY(p->waitForFinished(300000));
-        QCOMPARE(p->exitCode(), 0);
+        QVERIFY2(fixtures::aIncheiatBine(*p, 300000), qPrintable(fixtures::despreCopil(*p)));
         const QStringList linii = QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
         // The messages come last; a refusal of another kind explains a start without a key.
         for (const QString &linie : linii)
@@ -655,8 +645,7 @@ void TestStocConcurent::douaCalculatoare()
         m.insert(text.left(punct), text.mid(punct + 1).toDouble());
     };
     for (auto &p : procese) {
-        QVERIFY(p->waitForFinished(120000));
-        QCOMPARE(p->exitCode(), 0);
+        QVERIFY2(fixtures::aIncheiatBine(*p, 120000), qPrintable(fixtures::despreCopil(*p)));
         for (const QString &linie : QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
             if (linie.startsWith(QLatin1String("luat ")))
                 luat += linie.mid(5).toDouble();
@@ -742,7 +731,7 @@ void TestStocConcurent::transferulAsteaptaPerioadaFaraStoculDestinatiei()
     QVERIFY2(ocupat.isEmpty(), qPrintable(ocupat));
     tinuta->commit();
     QCOMPARE(urmatoareaLinie(*pc1), QStringLiteral("salvat"));
-    QVERIFY(pc1->waitForFinished(60000));
+    QVERIFY2(pc1->waitForFinished(60000), qPrintable(fixtures::despreCopil(*pc1)));
     QCOMPARE(l.Execute(QStringLiteral("SELECT Cantitatea FROM LiniiTransfer WHERE Document = 'TRANSFER 1'"))
                  ->Fields(0).Value().toDouble(),
              3.0);
@@ -752,24 +741,25 @@ int main(int argc, char **argv)
 {
     platform::forms::Application app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--calculator")
-        return calculator(QString::fromLocal8Bit(argv[2]));
-    if (argc == 4) {
-        const QByteArray rol = argv[1];
-        const QString folder = QString::fromLocal8Bit(argv[2]);
-        const QString argument = QString::fromLocal8Bit(argv[3]);
-        if (rol == "--recalculeaza")
-            return recalculeazaCuPauze(folder, argument.split(u','));
-        if (rol == "--document")
-            return documentPasCuPas(folder, argument.toInt());
-        if (rol == "--bucla")
-            return recalculeazaInBucla(folder, argument);
-        if (rol == "--documente")
-            return documenteInSir(folder, argument.toInt());
-        if (rol == "--porneste")
-            return pornesteInSir(folder, argument.toInt());
-        if (rol == "--resalveaza")
+        return fixtures::caCopil([&] { return calculator(QString::fromLocal8Bit(argv[2])); });
+    const QByteArray rol = argc == 4 ? QByteArray(argv[1]) : QByteArray();
+    if (rol == "--recalculeaza" || rol == "--document" || rol == "--bucla" || rol == "--documente" ||
+        rol == "--porneste" || rol == "--resalveaza")
+        return fixtures::caCopil([&] {
+            const QString folder = QString::fromLocal8Bit(argv[2]);
+            const QString argument = QString::fromLocal8Bit(argv[3]);
+            if (rol == "--recalculeaza")
+                return recalculeazaCuPauze(folder, argument.split(u','));
+            if (rol == "--document")
+                return documentPasCuPas(folder, argument.toInt());
+            if (rol == "--bucla")
+                return recalculeazaInBucla(folder, argument);
+            if (rol == "--documente")
+                return documenteInSir(folder, argument.toInt());
+            if (rol == "--porneste")
+                return pornesteInSir(folder, argument.toInt());
             return resalveazaTransferul(folder, argument);
-    }
+        });
     TestStocConcurent test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -33,6 +33,7 @@
 #include "shell/modulsubrutine.h"
 #include "shell/salvare.h"
 #include "shell/stoc.h"
+#include "tests/fixtures/copil.h"
 #include "tests/fixtures/servergol.h"
 
 #include <QApplication>
@@ -143,11 +144,8 @@ QProcess *porneste(QObject *parinte, const QStringList &argumente)
 {
     auto *p = new QProcess(parinte);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VELMORA_COMPUTER"), Mort);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p->setProcessEnvironment(env);
-    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p->start(QCoreApplication::applicationFilePath(), argumente);
+    fixtures::pornesteCopil(*p, argumente, Mort, env);
     return p;
 }
 
@@ -171,14 +169,34 @@ class TestStocPrabusire : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { server::inregistreazaProceduri(); }
+    void initTestCase();
+    // One case a row, each on a copy of the demo company; the rows are shared among three
+    // functions so that none runs for long on a busy PostgreSQL server.
     void stocReintorsDupaPrabusire_data();
-    void stocReintorsDupaPrabusire();
+    void stocReintorsDupaPrabusire() { prabusire(); }
+    void stocReintorsDinProductieSiBon_data();
+    void stocReintorsDinProductieSiBon() { prabusire(); }
+    void stocReintorsInPerioadaInchisa_data();
+    void stocReintorsInPerioadaInchisa() { prabusire(); }
     void documentParasit_data();
     void documentParasit();
+
+private:
+    static void coloane();
+    void prabusire();
+
+    // The demo company, made once: each case works on a copy of it.
+    std::unique_ptr<fixtures::ServerGol> model_;
 };
 
-void TestStocPrabusire::stocReintorsDupaPrabusire_data()
+void TestStocPrabusire::initTestCase()
+{
+    server::inregistreazaProceduri();
+    model_ = std::make_unique<fixtures::ServerGol>();
+    server::createDemo(model_->nume(), 2009);
+}
+
+void TestStocPrabusire::coloane()
 {
     QTest::addColumn<QString>("familie");
     // How its end is met: "expirat" another computer finds the heartbeat expired, "repornit" the
@@ -188,27 +206,49 @@ void TestStocPrabusire::stocReintorsDupaPrabusire_data()
     QTest::addColumn<QString>("sfarsit");
     // Another user's "validare" closed the open document's period before the computer died.
     QTest::addColumn<bool>("validat");
-    for (const char *familie : {"factura", "productie", "bon", "factura escape"}) {
+}
+
+namespace {
+void fiecareSfarsit(std::initializer_list<const char *> familii)
+{
+    for (const char *familie : familii) {
         QTest::addRow("%s, lock expired", familie) << QString::fromLatin1(familie) << QStringLiteral("expirat") << false;
         QTest::addRow("%s, computer restarted", familie) << QString::fromLatin1(familie) << QStringLiteral("repornit") << false;
         QTest::addRow("%s, program terminated", familie) << QString::fromLatin1(familie) << QStringLiteral("terminat") << false;
     }
+}
+}  // namespace
+
+void TestStocPrabusire::stocReintorsDupaPrabusire_data()
+{
+    coloane();
+    fiecareSfarsit({"factura", "factura escape"});
     // Killed after the save, before anything else: nothing may be given back.
     QTest::addRow("factura salvata, computer restarted") << QStringLiteral("factura salvata") << QStringLiteral("repornit")
                                                          << false;
+}
+
+void TestStocPrabusire::stocReintorsDinProductieSiBon_data()
+{
+    coloane();
+    fiecareSfarsit({"productie", "bon"});
+}
+
+void TestStocPrabusire::stocReintorsInPerioadaInchisa_data()
+{
+    coloane();
     for (const char *sfarsit : {"expirat", "repornit", "terminat", "clear-locks", "recalculat"})
         QTest::addRow("factura, period closed, %s", sfarsit) << QStringLiteral("factura") << QString::fromLatin1(sfarsit) << true;
     QTest::addRow("productie, period closed, repornit") << QStringLiteral("productie") << QStringLiteral("repornit") << true;
     QTest::addRow("bon, period closed, repornit") << QStringLiteral("bon") << QStringLiteral("repornit") << true;
 }
 
-void TestStocPrabusire::stocReintorsDupaPrabusire()
+void TestStocPrabusire::prabusire()
 {
     QFETCH(QString, familie);
     QFETCH(QString, sfarsit);
     QFETCH(bool, validat);
-    fixtures::ServerGol dir;   // a folder, or a PostgreSQL database
-    server::createDemo(dir.nume(), 2009);
+    fixtures::ServerGol dir(fixtures::ServerGol::CopieDupa{*model_});   // a folder, or a PostgreSQL database
     platform::db::Legatura l;
     l.Open(conexiune(dir.nume()));
     auto numar = [&](const QString &sql) { return l.Execute(sql, {Mort})->Fields(0).Value().toInt(); };
@@ -220,7 +260,7 @@ void TestStocPrabusire::stocReintorsDupaPrabusire()
 
     QProcess *mort = porneste(this, {QStringLiteral("--deschide"), dir.nume(), familie});
     if (!mort->waitForReadyRead(60000))
-        QFAIL(qPrintable(QStringLiteral("the computer ended before its document was open (%1)").arg(mort->exitCode())));
+        QFAIL(qPrintable(QStringLiteral("the computer ended before its document was open: ") + fixtures::despreCopil(*mort)));
     const QString cheie = QString::fromUtf8(mort->readLine()).trimmed();
     QVERIFY2(!cheie.isEmpty(), "the document was not started");
     QVERIFY2(stocViu(l).value(QStringLiteral("1/M1")) < inainte.value(QStringLiteral("1/M1")), "no stock was taken");
@@ -253,8 +293,8 @@ void TestStocPrabusire::stocReintorsDupaPrabusire()
     }
     if (sfarsit == QLatin1String("terminat")) {
         mort->terminate();
-        QVERIFY(mort->waitForFinished(30000));
-        QCOMPARE(mort->exitStatus(), QProcess::NormalExit);
+        QVERIFY2(mort->waitForFinished(30000) && mort->exitStatus() == QProcess::NormalExit,   // it ended itself
+                 qPrintable(fixtures::despreCopil(*mort)));
     } else {
         mort->kill();
         QVERIFY(mort->waitForFinished(10000));
@@ -262,8 +302,7 @@ void TestStocPrabusire::stocReintorsDupaPrabusire()
 
     if (sfarsit == QLatin1String("repornit")) {
         QProcess *din = porneste(this, {QStringLiteral("--reporneste"), dir.nume()});
-        QVERIFY(din->waitForFinished(60000));
-        QCOMPARE(din->exitCode(), 0);
+        QVERIFY2(fixtures::aIncheiatBine(*din, 60000), qPrintable(fixtures::despreCopil(*din)));
     } else if (sfarsit == QLatin1String("clear-locks")) {
         QCOMPARE(server::executaLinieComanda({QStringLiteral("clear-locks"), dir.nume(), Mort}), 0);
     } else if (sfarsit == QLatin1String("recalculat")) {
@@ -349,8 +388,7 @@ void TestStocPrabusire::documentParasit()
     QFETCH(bool, escape);
     QFETCH(QString, sfarsit);
     const QString altul = QStringLiteral("ALT") + Mort;
-    fixtures::ServerGol dir;
-    server::createDemo(dir.nume(), 2009);
+    fixtures::ServerGol dir(fixtures::ServerGol::CopieDupa{*model_});
     qputenv("VELMORA_COMPUTER", Mort.toLatin1());
     auto *mesaj = conecteaza(dir.nume());
     mesaj->clear();
@@ -430,9 +468,9 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     if (argc == 4 && QByteArray(argv[1]) == "--deschide")
-        return deschideSiAsteapta(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        return fixtures::caCopil([&] { return deschideSiAsteapta(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])); });
     if (argc == 3 && QByteArray(argv[1]) == "--reporneste")
-        return reporneste(QString::fromLocal8Bit(argv[2]));
+        return fixtures::caCopil([&] { return reporneste(QString::fromLocal8Bit(argv[2])); });
     TestStocPrabusire test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -2,6 +2,7 @@
 // invoice, return allocations, the commands, and several computers (separate processes) numbering
 // notes and receipts and locking one service invoice at once.
 #include "facturisalvaretestsupport.h"
+#include "tests/fixtures/copil.h"
 
 using namespace tradedocstest;
 using platform::components::CutieMesaj;
@@ -417,23 +418,21 @@ void TestFacturiSalvareLegate::calculatoareDiferite()
         for (int i = 0; i < 4; ++i) {
             auto p = std::make_unique<QProcess>();
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("VELMORA_COMPUTER"), QStringLiteral("PCX%1").arg(i));
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-            p->setProcessEnvironment(env);
-            p->start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--calculator"), dosar, QString::fromLatin1(ce)});
+            fixtures::pornesteCopil(*p, {QStringLiteral("--calculator"), dosar, QString::fromLatin1(ce)},
+                                    QStringLiteral("PCX%1").arg(i), env);
             QVERIFY(p->waitForStarted());
             procese.push_back(std::move(p));
         }
         for (auto &p : procese) {
-            QVERIFY(p->waitForReadyRead(30000));
-            QCOMPARE(p->readLine().trimmed(), QByteArray("ready"));
+            const QString esec = fixtures::asteaptaLinia(*p, "ready", 30000);
+            QVERIFY2(esec.isEmpty(), qPrintable(esec));
         }
         for (auto &p : procese)
             p->write("go\n");
         QStringList rezultate;
         for (auto &p : procese) {
-            QVERIFY(p->waitForFinished(60000));
+            QVERIFY2(fixtures::aIncheiatBine(*p, 60000), qPrintable(fixtures::despreCopil(*p)));
             rezultate << QString::fromUtf8(p->readAllStandardOutput().trimmed());
         }
         rezultate.sort();
@@ -465,7 +464,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     if (argc == 4 && QByteArray(argv[1]) == "--calculator")
-        return alDoileaCalculator(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        return fixtures::caCopil([&] { return alDoileaCalculator(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])); });
     TestFacturiSalvareLegate test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -14,7 +14,9 @@ namespace err = platform::err;
 class TestRecordset : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<dbtest::TempServer> server;   // PostgreSQL only: SQLite reads in memory
+    // PostgreSQL only (SQLite reads in memory): one database for the whole test, its schema made
+    // anew for each case; a database of its own per case took seconds apiece on a busy server.
+    std::unique_ptr<dbtest::TempServer> server;
     std::unique_ptr<Legatura> legatura;
 
     std::shared_ptr<Recordset> produse() {
@@ -25,7 +27,14 @@ private Q_SLOTS:
     void init() {
         legatura = std::make_unique<Legatura>();
         if (dbtest::onPostgres()) {
-            server = std::make_unique<dbtest::TempServer>();
+            if (!server) {
+                server = std::make_unique<dbtest::TempServer>();
+            } else {
+                const QString failure = dbtest::runOnServer(
+                    server->databaseName(),
+                    QStringLiteral("DROP SCHEMA %1 CASCADE").arg(platform::db::pg::numeCitat(QStringLiteral("ALFA_2024"))));
+                QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            }
             server->create(QStringLiteral("ALFA_2024"));
             legatura = server->open(QStringLiteral("ALFA_2024"));
         } else {

@@ -6,6 +6,7 @@
 #include "dbtestsupport.h"
 #include "platform/db/legatura.h"
 #include "platform/db/tranzactie.h"
+#include "tests/fixtures/copil.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,24 +21,19 @@ namespace {
 // The second process: announces itself, then writes in a transaction of its own and reports
 // how long it waited.
 int secondWriter(const QString &connectionString) {
-    try {
-        Legatura legatura;
-        legatura.Open(connectionString);
-        legatura.setCommandTimeout(30);
-        std::printf("ready\n");
-        std::fflush(stdout);
-        QElapsedTimer timer;
-        timer.start();
-        Tranzactie tranzactie(legatura);
-        legatura.Execute(QStringLiteral("INSERT INTO Miscari (Cine) VALUES (?)"), {QStringLiteral("second")});
-        legatura.Execute(QStringLiteral("UPDATE Contor SET N = N + 1 WHERE Id = 1"));
-        tranzactie.commit();
-        std::printf("waited %lld\n", static_cast<long long>(timer.elapsed()));
-        return 0;
-    } catch (const platform::Eroare &e) {
-        std::printf("error %d %s\n", e.Numar, e.Descriere.toUtf8().constData());
-        return 1;
-    }
+    Legatura legatura;
+    legatura.Open(connectionString);
+    legatura.setCommandTimeout(30);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    QElapsedTimer timer;
+    timer.start();
+    Tranzactie tranzactie(legatura);
+    legatura.Execute(QStringLiteral("INSERT INTO Miscari (Cine) VALUES (?)"), {QStringLiteral("second")});
+    legatura.Execute(QStringLiteral("UPDATE Contor SET N = N + 1 WHERE Id = 1"));
+    tranzactie.commit();
+    std::printf("waited %lld\n", static_cast<long long>(timer.elapsed()));
+    return 0;
 }
 
 }  // namespace
@@ -55,23 +51,21 @@ private Q_SLOTS:
         auto legatura = server.open(QStringLiteral("ALFA_2024"));
 
         QProcess second;
-        second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         {
             Tranzactie tranzactie(*legatura);
             legatura->Execute(QStringLiteral("INSERT INTO Miscari (Cine) VALUES ('first')"));
             legatura->Execute(QStringLiteral("UPDATE Contor SET N = N + 1 WHERE Id = 1"));
-            second.start(QCoreApplication::applicationFilePath(),
-                         {QStringLiteral("--second-writer"), server.connectionString(QStringLiteral("ALFA_2024"))});
+            fixtures::pornesteCopil(second, {QStringLiteral("--second-writer"),
+                                             server.connectionString(QStringLiteral("ALFA_2024"))});
             QVERIFY(second.waitForStarted());
-            QVERIFY(second.waitForReadyRead(10000));
+            QVERIFY2(second.waitForReadyRead(10000), qPrintable(fixtures::despreCopil(second)));
             QCOMPARE(second.readLine().trimmed(), QByteArray("ready"));
             // Hold the write lock for a while: the other process must still be waiting.
             QVERIFY(!second.waitForFinished(800));
             tranzactie.commit();
         }
-        QVERIFY(second.waitForFinished(30000));
+        QVERIFY2(fixtures::aIncheiatBine(second, 30000), qPrintable(fixtures::despreCopil(second)));
         const QByteArray report = second.readAll().trimmed();
-        QCOMPARE(second.exitCode(), 0);
         QVERIFY2(report.startsWith("waited "), report.constData());
         QVERIFY2(report.mid(7).toLongLong() >= 500, report.constData());
 
@@ -87,7 +81,7 @@ private Q_SLOTS:
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], "--second-writer") == 0)
-        return secondWriter(QString::fromLocal8Bit(argv[2]));
+        return fixtures::caCopil([&] { return secondWriter(QString::fromLocal8Bit(argv[2])); });
     TestTwoProcesses test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -7,6 +7,7 @@
 #include "platform/os/program.h"
 #include "platform/os/screen.h"
 #include "platform/os/windowtimer.h"
+#include "tests/fixtures/copil.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,12 +78,13 @@ private Q_SLOTS:
             QProcess child;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert("VELMORA_INSTANCE_CHILD", "1");
-            env.insert("VELMORA_COMPUTER", childComputer);
-            child.setProcessEnvironment(env);
-            child.start(QCoreApplication::applicationFilePath(), {"childReportsInstance"});
+            fixtures::pornesteCopil(child, {"childReportsInstance"}, childComputer, env);
             child.waitForFinished(30000);
             const QByteArray out = child.readAllStandardOutput();
-            return out.contains("ANSWER=1") ? 1 : out.contains("ANSWER=0") ? 0 : -1;
+            const int answer = out.contains("ANSWER=1") ? 1 : out.contains("ANSWER=0") ? 0 : -1;
+            if (answer < 0)
+                qWarning("no answer from %s", qPrintable(fixtures::despreCopil(child)));
+            return answer;
         };
         QCOMPARE(childAnswer(computer), 1);
         QCOMPARE(childAnswer(computer + "-B"), 0);
