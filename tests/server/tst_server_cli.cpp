@@ -560,6 +560,7 @@ void TestServerCli::validateAndValidareAtOnceBothEnd()
     QElapsedTimer ceas;
     ceas.start();
     QProcess unealta;
+    fixtures::legaDeParinte(unealta);
     {
         Tranzactie t(l);
         server::inchidePerioada(l, {}, pana);

@@ -213,7 +213,7 @@ private Q_SLOTS:
     {
         client_->legatura().setCommandTimeout(2);
         AltProgram altul(client_->server().dir());
-        QVERIFY(altul.tine());
+        QVERIFY2(altul.esec().isEmpty(), qPrintable(altul.esec()));
         QTimer ocupat;
         ocupat.setInterval(0);
         connect(&ocupat, &QTimer::timeout, this, [] { QThread::usleep(3000); });
