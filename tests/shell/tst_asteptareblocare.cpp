@@ -304,11 +304,16 @@ private Q_SLOTS:
                                                             "Se asteapta eliberarea ei...")
                                            : QStringLiteral("Serverul lucreaza. Asteptati...");
         // Held by another: said once the server has told (its first moment may still read as
-        // the server working); its own statement is never blamed on another computer.
-        if (altulTine)
+        // the server working); its own statement is never blamed on another computer. On a busy
+        // machine the commit after the slow statement may itself be late: the window then says
+        // the server is ending the operation.
+        if (altulTine) {
             QCOMPARE(texte.last(), asteptat);
-        else
-            QCOMPARE(texte, QStringList{asteptat});
+        } else {
+            QCOMPARE(texte.first(), asteptat);
+            for (const QString &t : texte)
+                QVERIFY2(t == asteptat || t == shell::AsteptareBlocare::textIncheiere(), qPrintable(t));
+        }
         QCOMPARE(salvat, !altulTine);
         QCOMPARE(randuriPC1(), altulTine ? 0 : 1);
         QTRY_COMPARE_WITH_TIMEOUT(sesiuniCalculator(), 2, 5000);
