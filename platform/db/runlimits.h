@@ -4,10 +4,13 @@
 // that may end it. Private to platform/db.
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
 namespace platform::db::detail {
+
+class SemnalScriere;
 
 // What stops the statement that is running: a deadline (CommandTimeout) and a cancel flag.
 // The progress handler reads it; it records which of the two fired so the error says so.
@@ -27,6 +30,10 @@ struct RunLimits {
     // Told the milliseconds waited, and whether another session holds what the statement waits
     // for (see Legatura::setAsteptareBlocare); false gives the wait up.
     std::function<bool(int, bool)> waitHook;
+    // The file's release signal (semnalscriere.h), when the connection writes to a file: the busy
+    // handler sleeps on it, from the count of ended writes read before the lock was asked for.
+    SemnalScriere *semnal = nullptr;
+    std::uint32_t scrieriVazute = 0;
 };
 
 // Sets the deadline, cancel flag and lock wait of the statements run while it lives, and puts

@@ -1,4 +1,5 @@
 #include "platform/db/sqliteconnection.h"
+#include "platform/db/semnalscriere.h"
 
 #include "platform/db/procedureregistry.h"
 #include "platform/db/sqlitebinding.h"
@@ -7,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QSqlError>
+#include <QScopeGuard>
 #include <QUrl>
 #include <sqlite3.h>
 #include <algorithm>
@@ -55,12 +57,18 @@ int busyHandler(void *context, int count) {
         limits->cancelled = true;
         return 0;
     }
-    // The retries keep their pace whatever the hook took (drawing the wait window): the file is
-    // asked for again as soon after its release as by a connection that draws nothing.
+    // The retries keep their pace whatever the hook took (drawing the wait window), and a write
+    // that ends on the file wakes the wait at once: the file is asked for again as soon after
+    // its release as it can be.
     const auto pace = std::chrono::milliseconds(count < 10 ? 1 : 10);
-    const auto afterHook = std::chrono::steady_clock::now();
-    if (afterHook - now < pace)
-        std::this_thread::sleep_for(pace - (afterHook - now));
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
+        pace - (std::chrono::steady_clock::now() - now));
+    if (limits->semnal && count >= 10) {
+        limits->semnal->asteapta(limits->scrieriVazute, left);
+        limits->scrieriVazute = limits->semnal->numar();
+    } else if (left.count() > 0) {
+        std::this_thread::sleep_for(left);
+    }
     return 1;
 }
 
@@ -101,6 +109,9 @@ void SqliteConnection::open(const OpenRequest &request) {
         limits_ = RunLimits{};
         limits_.busyTimeoutMs = request.busyTimeoutMs;
         limits_.waitHook = request.waitHook;
+        semnal_ = request.readOnly || request.path == QLatin1String(":memory:") ? nullptr
+                                                                                : SemnalScriere::pentruFisier(request.path);
+        limits_.semnal = semnal_;
         sqlite3_busy_handler(handle_, &busyHandler, &limits_);
         const bool inMemory = request.path == QLatin1String(":memory:");
         if (!request.readOnly && !inMemory)
@@ -152,12 +163,34 @@ void SqliteConnection::close() {
     statements_.clear();   // a statement left unfinalized keeps the file open
     if (handle_)
         sqlite3_progress_handler(handle_, 0, nullptr, nullptr);
+    const bool scria = handle_ && !sqlite3_get_autocommit(handle_);
     handle_ = nullptr;
-    db_.close();
+    db_.close();   // rolls an open write back
+    if (scria)
+        semnalDeEliberare();
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(name_);
     name_.clear();
     cataloguePath_.clear();
+}
+
+void SqliteConnection::semnalDeEliberare() {
+    if (semnal_)
+        semnal_->anunta();
+}
+
+StatementOutcome SqliteConnection::ruleazaAnuntand(const std::function<StatementOutcome()> &ruleaza) {
+    if (!semnal_)
+        return ruleaza();
+    // A write transaction's end, or a lone write, lets the file's lock go.
+    const bool inScriere = !sqlite3_get_autocommit(handle_);
+    const sqlite3_int64 schimbari = sqlite3_total_changes64(handle_);
+    limits_.scrieriVazute = semnal_->numar();
+    const auto anunta = qScopeGuard([&] {
+        if (handle_ && (inScriere ? sqlite3_get_autocommit(handle_) != 0 : sqlite3_total_changes64(handle_) != schimbari))
+            semnal_->anunta();
+    });
+    return ruleaza();
 }
 
 }  // namespace platform::db::detail

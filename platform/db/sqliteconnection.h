@@ -76,6 +76,11 @@ public:
     void pregatesteAsincron(AsyncQuery &query) const override;
     void verificaAsincron() const override;
 
+    // Runs statements that may end a write, and tells the connections waiting for the file's
+    // lock when they did (semnalscriere.h).
+    StatementOutcome ruleazaAnuntand(const std::function<StatementOutcome()> &ruleaza);
+    void semnalDeEliberare();
+
 private:
     QString name_;
     QString path_;
@@ -83,6 +88,7 @@ private:
     QSqlDatabase db_;
     sqlite3 *handle_ = nullptr;
     RunLimits limits_;
+    SemnalScriere *semnal_ = nullptr;
     StatementCache statements_;
 };
 

@@ -90,8 +90,10 @@ void SqliteConnection::deschide(const Deschidere &d) {
 
 void SqliteConnection::inchide() {
     closeReadConnections(path());
-    if (inTransaction())
+    if (inTransaction()) {
         sqlite3_exec(handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        semnalDeEliberare();
+    }
     close();
 }
 
@@ -114,7 +116,7 @@ bool SqliteConnection::inTransaction() const {
 }
 
 StatementOutcome SqliteConnection::incepeScriere(const RunOptions &options) {
-    return runStatements(*this, QStringLiteral("BEGIN IMMEDIATE"), {}, options);
+    return ruleazaAnuntand([&] { return runStatements(*this, QStringLiteral("BEGIN IMMEDIATE"), {}, options); });
 }
 
 // With several writers on one folder SQLite sometimes answers BEGIN IMMEDIATE "busy" long
@@ -126,7 +128,7 @@ bool SqliteConnection::inceputReluabil(const Eroare &e) const {
 }
 
 StatementOutcome SqliteConnection::run(const QString &sql, const QVariantList &values, const RunOptions &options) {
-    return runStatements(*this, sql, values, options);
+    return ruleazaAnuntand([&] { return runStatements(*this, sql, values, options); });
 }
 
 // Each row is a statement of its own on a file: nothing to gain from sending them together.
