@@ -3,10 +3,10 @@
 // waiter nothing but to ask for the file's lock again after a sleep; with many computers on one
 // folder the lock then stood free while every waiter slept, and the computer that had just let
 // it go took it again after its own client work. A connection that ends a write now counts it
-// in a word of shared memory and wakes one connection that sleeps on that word; a waiter sleeps
-// on it instead of a fixed time, so it asks again as soon as the lock is free, and still after
-// its usual pace when nobody tells (a writer of another program). The signal only wakes: the
-// lock itself stays SQLite's.
+// in a word of shared memory and wakes one connection that sleeps on that word; a waiter that
+// has waited a while sleeps on it instead of a fixed time, so it asks again as soon as the lock
+// is free, and still after its usual pace when nobody tells (a writer of another program). The
+// signal only wakes: the lock itself stays SQLite's.
 //
 // One object of shared memory serves every file of the machine, a word per file chosen by its
 // device and inode (two files that share a word only wake each other for nothing), so nothing is

@@ -57,9 +57,11 @@ int busyHandler(void *context, int count) {
         limits->cancelled = true;
         return 0;
     }
-    // The retries keep their pace whatever the hook took (drawing the wait window), and a write
-    // that ends on the file wakes the wait at once: the file is asked for again as soon after
-    // its release as it can be.
+    // The retries keep their pace whatever the hook took (drawing the wait window). The first
+    // ten sleep their millisecond whatever happens, as SQLite's own waiter does: the computer
+    // that let the lock go mostly takes it again for its next statement, with its pages still
+    // fresh, which is what keeps the folder fast. A wait that lasts is woken by the next write
+    // that ends on the file, so that no computer waits long while the lock stands free.
     const auto pace = std::chrono::milliseconds(count < 10 ? 1 : 10);
     const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
         pace - (std::chrono::steady_clock::now() - now));
