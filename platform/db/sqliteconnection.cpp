@@ -35,6 +35,15 @@ int progressHandler(void *context) {
     return 0;
 }
 
+// A wait for the file's lock, in milliseconds, past which the waiter is woken by the next write
+// that ends on the file rather than by its pace alone: no computer then waits long while the
+// lock stands free between another's statements. A shorter wait sleeps its pace whatever
+// happens, as SQLite's own waiter does: the computer that let the lock go mostly takes it again
+// for its next statement, its pages still fresh, and a lock that changed hands at every release
+// cost the folder a fifth of its saves (8 computers saving at once: woken from 10 ms, 0.50 of
+// the raw engine's saves, p99 35 ms; from 50 ms, 0.63 and 64 ms; never, 0.64 and 258 ms).
+constexpr long long AsteptareLungaMs = 50;
+
 // Called by SQLite while another connection holds the lock this statement needs: waits a
 // little and asks again, up to the statement's busy time-out (RunLimits::busyTimeoutMs, set per
 // statement) and the end of its action's waits (RunLimits::busyEnds), unless the statement is
@@ -57,20 +66,18 @@ int busyHandler(void *context, int count) {
         limits->cancelled = true;
         return 0;
     }
-    // The retries keep their pace whatever the hook took (drawing the wait window). The first
-    // ten sleep their millisecond whatever happens, as SQLite's own waiter does: the computer
-    // that let the lock go mostly takes it again for its next statement, with its pages still
-    // fresh, which is what keeps the folder fast. A wait that lasts is woken by the next write
-    // that ends on the file, so that no computer waits long while the lock stands free.
+    // The retries keep their pace whatever the hook took (drawing the wait window). A wait that
+    // lasts is woken by the next write that ends on the file (AsteptareLungaMs).
     const auto pace = std::chrono::milliseconds(count < 10 ? 1 : 10);
     const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
         pace - (std::chrono::steady_clock::now() - now));
-    if (limits->semnal && count >= 10) {
+    if (limits->semnal && waited >= AsteptareLungaMs)
         limits->semnal->asteapta(limits->scrieriVazute, left);
-        limits->scrieriVazute = limits->semnal->numar();
-    } else if (left.count() > 0) {
+    else if (left.count() > 0)
         std::this_thread::sleep_for(left);
-    }
+    // Read before the next ask: a release after it then cuts the next sleep short.
+    if (limits->semnal)
+        limits->scrieriVazute = limits->semnal->numar();
     return 1;
 }
 
