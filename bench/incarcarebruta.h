@@ -162,7 +162,8 @@ public:
 
 private:
     // SQLite's busy file waited for as the program's connection waits: short sleeps, the
-    // command time-out at most.
+    // command time-out at most. A program's wait that lasts is also woken by the lock's release
+    // (platform/db/semnalscriere.h), which is the program's own: raw sqlite3 has nothing of it.
     static int asteaptaFisierul(void *, int incercare)
     {
         if (incercare > 30000)
