@@ -4,7 +4,6 @@
 #include <QHash>
 
 #include <atomic>
-#include <climits>
 #include <fcntl.h>
 #include <linux/futex.h>
 #include <mutex>
