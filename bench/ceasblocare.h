@@ -7,8 +7,11 @@
 // lock (on the program's side also how much of that passed between its statements, the client's
 // own work), how long a transaction waited for it, and how long the lock stood free between one
 // holder's release and the next holder's start while that one was already waiting: the
-// hand-over, which a waiter's retry pace decides. The program's side is watched through its
-// connection's statements; the raw side notes its own. Statements written outside a transaction
+// hand-over, which a waiter's retry pace decides; and how long a transaction held it after one
+// of the same computer against after another's, which had written the pages it reads (SQLite
+// drops a connection's cached pages when another connection wrote). The program's side is
+// watched through its connection's statements; the raw side notes its own. The notes are kept
+// and printed when the computer is done. Statements written outside a transaction
 // (a lone write) are not counted. On a server BEGIN and COMMIT lock no file: the times are the
 // transactions' own, their waits for rows inside them included.
 #include "platform/db/legatura.h"
@@ -32,9 +35,21 @@ inline qint64 acumNs()
         .count();
 }
 
-// One computer's notes, printed as "blocare <asked> <got> <released>" lines for the run to read.
+// One computer's notes, printed as "blocare <asked> <got> <released> <statements> <ns in
+// statements>" lines for the run to read when the computer is done: printed as they come, they
+// would fill the pipe the run reads only at the end, and stop the computer in mid-run.
 class CeasBlocare {
 public:
+    CeasBlocare() { note_.reserve(1 << 16); }
+    CeasBlocare(const CeasBlocare &) = delete;
+    CeasBlocare &operator=(const CeasBlocare &) = delete;
+    ~CeasBlocare()
+    {
+        for (const Nota &n : note_)
+            std::printf("blocare %lld %lld %lld %d %lld\n", n.cerut, n.primit, n.eliberat, n.instructiuni, n.inInstructiuni);
+        std::fflush(stdout);
+    }
+
     void cere()
     {
         if (cerut_ == 0)
@@ -62,11 +77,17 @@ public:
     void elibereaza()
     {
         if (primit_ != 0)
-            std::printf("blocare %lld %lld %lld %d %lld\n", cerut_, primit_, acumNs(), instructiuni_, inInstructiuni_);
+            note_.push_back({cerut_, primit_, acumNs(), instructiuni_, inInstructiuni_});
         cerut_ = primit_ = 0;
     }
 
 private:
+    struct Nota {
+        qint64 cerut, primit, eliberat;
+        int instructiuni;
+        qint64 inInstructiuni;
+    };
+    std::vector<Nota> note_;
     qint64 cerut_ = 0;
     qint64 primit_ = 0;
     int instructiuni_ = 0;
@@ -117,14 +138,14 @@ private:
 class NoteBlocare {
 public:
     // A computer's output line; false when it is not one of these notes.
-    bool citeste(const QByteArray &linie)
+    bool citeste(const QByteArray &linie, int calculator)
     {
         if (!linie.startsWith("blocare "))
             return false;
         const QList<QByteArray> p = linie.mid(8).trimmed().split(' ');
         if (p.size() == 5)
             note_.push_back({p.at(0).toLongLong(), p.at(1).toLongLong(), p.at(2).toLongLong(), p.at(3).toInt(),
-                             p.at(4).toLongLong()});
+                             p.at(4).toLongLong(), calculator});
         return true;
     }
 
@@ -142,8 +163,18 @@ public:
             celMaiMare = std::max(celMaiMare, x.instructiuni);
         std::vector<double> tinute, salvari, predari, asteptari;
         double ocupat = 0, ocupatSalvari = 0, client = 0, clientSalvari = 0;
+        // A transaction after another computer's reads again the pages that one wrote (SQLite
+        // drops a connection's cached pages when another has written to the file).
+        double dupaAltul = 0, dupaSine = 0;
+        int catDupaAltul = 0;
         for (std::size_t i = 0; i < n.size(); ++i) {
             tinute.push_back(double(n[i].eliberat - n[i].primit) / 1e6);
+            if (i > 0 && n[i].calculator != n[i - 1].calculator) {
+                dupaAltul += tinute.back();
+                ++catDupaAltul;
+            } else if (i > 0) {
+                dupaSine += tinute.back();
+            }
             ocupat += tinute.back();
             asteptari.push_back(double(n[i].primit - n[i].cerut) / 1e6);
             // Outside the engine's statements (the program side only notes them).
@@ -162,9 +193,11 @@ public:
         double suma = 0;
         for (double p : predari)
             suma += p;
+        const int catDupaSine = int(n.size()) - 1 - catDupaAltul;
         return QStringLiteral("lock held median %1 ms, mean %9 ms, p99 %2 ms, held %3% of the run (the save's "
                               "transaction of %10 statements: median %11 ms, mean %12 ms); between statements mean %13 ms, in the save's %14 ms; lock waited for p99 %15 ms, p99.9 %16 ms; hand-over to a waiter "
-                              "median %4 ms, mean %5 ms, p99 %6 ms (%7 of %8 transactions)")
+                              "median %4 ms, mean %5 ms, p99 %6 ms (%7 of %8 transactions); held after the same "
+                              "computer's transaction mean %17 ms, after another's %18 ms (%19 of them)")
             .arg(cuanta(tinute, 50), 0, 'f', 3)
             .arg(cuanta(tinute, 99), 0, 'f', 2)
             .arg(durata > 0 ? 100 * ocupat / durata : 0, 0, 'f', 0)
@@ -180,7 +213,10 @@ public:
             .arg(client / double(n.size()), 0, 'f', 3)
             .arg(salvari.empty() ? 0 : clientSalvari / double(salvari.size()), 0, 'f', 3)
             .arg(cuanta(asteptari, 99), 0, 'f', 2)
-            .arg(cuanta(asteptari, 999), 0, 'f', 2);
+            .arg(cuanta(asteptari, 999), 0, 'f', 2)
+            .arg(catDupaSine > 0 ? dupaSine / catDupaSine : 0, 0, 'f', 3)
+            .arg(catDupaAltul > 0 ? dupaAltul / catDupaAltul : 0, 0, 'f', 3)
+            .arg(catDupaAltul);
     }
 
 private:
@@ -188,6 +224,7 @@ private:
         qint64 cerut, primit, eliberat;
         int instructiuni;
         qint64 inInstructiuni;
+        int calculator;
     };
     static double cuanta(std::vector<double> v, int procent)
     {

@@ -529,7 +529,8 @@ Rezultat ruleaza(int calculatoare, int secunde, int produse, const QString &repo
     }
     std::vector<double> timpi;
     bench::NoteBlocare note;
-    for (auto &p : procese) {
+    for (std::size_t calculator = 0; calculator < procese.size(); ++calculator) {
+        auto &p = procese[calculator];
         p->waitForFinished(qint64(secunde) * 1000 + 300000);
         if (p->exitCode() != 0)
             r.greseli << QStringLiteral("a computer ended with %1").arg(p->exitCode());
@@ -537,7 +538,7 @@ Rezultat ruleaza(int calculatoare, int secunde, int produse, const QString &repo
             if (linie.startsWith("intreruperi ")) {
                 r.intreruperi += linie.mid(12).toInt();
                 r.calculatoareIntrerupte += linie.mid(12).toInt() > 0 ? 1 : 0;
-            } else if (note.citeste(linie)) {
+            } else if (note.citeste(linie, int(calculator))) {
             } else if (linie.startsWith("ocupari ")) {
                 r.ocupari += linie.mid(8).toInt();
             } else if (linie.startsWith("durata "))

@@ -111,6 +111,8 @@ class RedareBruta {
 public:
     explicit RedareBruta(const QString &adresa, const QString &catalog = {}) : l_(adresa)
     {
+        if (masoaraBlocarea())
+            ceas_.emplace();
         if (l_.pePostgres())
             return;
         sqlite3_busy_handler(l_.sqlite(), &asteaptaFisierul, nullptr);
@@ -384,7 +386,7 @@ private:
     }
 
     LegaturaBruta l_;
-    std::optional<CeasBlocare> ceas_ = masoaraBlocarea() ? std::optional<CeasBlocare>(CeasBlocare{}) : std::nullopt;
+    std::optional<CeasBlocare> ceas_;
     QHash<QString, QByteArray> pg_;
     QHash<QString, sqlite3_stmt *> sqlite_;
 };
