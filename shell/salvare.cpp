@@ -132,10 +132,13 @@ const QString IntrebareRenuntare =
     QStringLiteral("Renuntati la document?\r\nStocul miscat de liniile lui, blocarea si numarul lui"
                    " (daca este ultimul dat in serie) vor fi eliberate.");
 
-// The same for a stored document in change whose save was refused (IesireDinModificare).
+// The same for a stored document in change whose save was refused (IesireDinModificare), and for
+// one whose change holds neither stock nor lock (IesireDupaSalvareRefuzata).
 const QString IntrebareRenuntareModificari =
     QStringLiteral("Renuntati la modificari?\r\nDocumentul ramane cum a fost salvat; stocul miscat de modificare"
                    " si blocarea lui vor fi eliberate.");
+const QString IntrebareRenuntareModificariFaraStoc =
+    QStringLiteral("Renuntati la modificari?\r\nDocumentul ramane cum a fost salvat.");
 
 // The document (DocumentCurent) whose save the server's rules refused; empty once a save went
 // through or the editor was left. Kept by key, so that a refusal met by one document never asks
@@ -248,6 +251,20 @@ bool IesireDinModificare(platform::forms::Forma &editor, bool &documentPornit)
         return false;
     }
     documentPornit = false;
+    salvareRefuzata.clear();
+    editor.Unload();
+    return true;
+}
+
+bool IesireDupaSalvareRefuzata(platform::forms::Forma &editor)
+{
+    if (salvareRefuzata.isEmpty() || salvareRefuzata != documentDeschis())
+        return false;
+    // Yes throws the typed changes away: the default is No, so a Return meant for the lines keeps them.
+    if (ModulSubrutine::objMesaj().Arata(IntrebareRenuntareModificariFaraStoc, 32,
+                                         platform::components::CutieMesaj::DaNuImplicitNu, editor.Caption(), 0,
+                                         0) != platform::components::CutieMesaj::Da)
+        return false;
     salvareRefuzata.clear();
     editor.Unload();
     return true;

@@ -169,6 +169,12 @@ bool IesireDinDocument(platform::forms::Forma &editor, bool &documentPornit, con
 // nothing is asked and false returned. Default No. True when the editor was left.
 bool IesireDinModificare(platform::forms::Forma &editor, bool &documentPornit);
 
+// The way back of an editor that changes a stored document with neither a lock nor a stock move
+// of its own (a receipt note's selling prices): once the server's rules refused its save, asks
+// whether to drop the changes, default No; Yes unloads the editor, the document as stored.
+// Before such a refusal, and after a save that went through, nothing is asked and false returned.
+bool IesireDupaSalvareRefuzata(platform::forms::Forma &editor);
+
 // A stored document its editor cannot go on opening (deleted meanwhile, left without lines,
 // validated): the document is left as by an editor's exit (ModulSubrutine::ParasesteDocumentul),
 // the wait frame hidden and the text shown.

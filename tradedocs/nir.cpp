@@ -484,6 +484,10 @@ void NIR::cmd_KeyDown(int Index, int &KeyCode, int Shift)
             (*cmd)(Index - 1)->setFocus();
     } else if (KeyCode == vbKey::Escape) {
         KeyCode = 0;
+        // A save the server's rules refused (the period closed meanwhile) can never succeed from
+        // here: the way back offers to drop the prices typed.
+        if (shell::IesireDupaSalvareRefuzata(*this))
+            return;
         LiniiNir->Activeaza(true);
         frmTip->hide();
     }

@@ -273,3 +273,61 @@ void TestFamiliiSalvare::renuntareLaModificariInPerioadaInchisa()
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM MiscariDeschise WHERE ComputerName = ?"), {calculator}), 0);
     QCOMPARE(numar(QStringLiteral("SELECT COUNT(*) FROM Crashed WHERE ComputerName = ?"), {calculator}), 0);
 }
+
+// A stored receipt note opened again for its selling prices, one typed, then its period closed by
+// the administrator's validate: the save is refused, rightly, and the note holds neither lock nor
+// stock for the way back to give back. The way back from the save frame asks whether to drop the
+// prices typed: Return (No) keeps the user in the note; Yes leaves it as stored.
+void TestFamiliiSalvare::preturiNirInPerioadaInchisa()
+{
+    const auto redeschidePerioada = qScopeGuard(perioadaRedeschisa(QStringLiteral("Furnizori")));
+    const QStringList note = chei(QStringLiteral("SELECT IdDocument FROM [Cap INTRARI] WHERE Validat = 0 AND Depozit = 1"
+                                                 " AND IdDocument IN (SELECT IdDocument FROM [Linii Intrari])"
+                                                 " ORDER BY IdDocument"));
+    QVERIFY(!note.isEmpty());
+    const QString cheie = note.first();
+    const QStringList liniiSalvate = randuri(QStringLiteral("Linii Intrari"), QStringLiteral("IdDocument"), cheie);
+
+    descarcaTot();
+    ContextDocument &c = ModulSubrutine::Context();
+    c.EcCurent = 64;
+    c.DocumentCurent = cheie;
+    c.DepozitCurent = 1;
+    QVERIFY(shell::DeschideEcran(QStringLiteral("NIR")));
+    NIR &nota = instance<NIR>();
+    nota.IncarcaNIR(shell::DocumentDeschis::dinSesiune());
+    QVERIFY2(mesaj_->calls().isEmpty(), qPrintable(mesaje()));
+    LineGridDriver linii(*nota.LiniiNir);
+    linii.setCell(1, 5, QStringLiteral("123.45"));
+    linii.escape();
+    QVERIFY2((*nota.cmd)(0)->isVisible(), qPrintable(mesaje()));
+
+    QCOMPARE(inchidePerioada(QStringLiteral("Furnizori")), 0);
+    mesaj_->setDefaultAnswer(CutieMesaj::OK);
+    (*nota.cmd)(0)->click();
+    mesaj_->setDefaultAnswer(CutieMesaj::Nu);
+    QVERIFY2(mesaje().contains(QLatin1String("ultimei validari")) || mesaje().contains(QLatin1String("validat")),
+             qPrintable(mesaje()));
+    QVERIFY(nota.isLoaded());
+    QCOMPARE(randuri(QStringLiteral("Linii Intrari"), QStringLiteral("IdDocument"), cheie), liniiSalvate);
+
+    const auto inapoi = [&] {
+        if (!(*nota.cmd)(0)->isVisible())
+            linii.escape();
+        platform::forms::sendKey((*nota.cmd)(0), vbKey::Escape);
+    };
+    mesaj_->clear();
+    inapoi();
+    QCOMPARE(mesaj_->calls().size(), 1);
+    QVERIFY2(mesaj_->last().text.startsWith(QLatin1String("Renuntati la modificari?")), qPrintable(mesaje()));
+    QCOMPARE(mesaj_->last().buttons, int(CutieMesaj::DaNuImplicitNu));
+    QVERIFY(nota.isLoaded());
+
+    mesaj_->clear();
+    mesaj_->script(CutieMesaj::Da, QStringLiteral("Renuntati la modificari?"));
+    inapoi();
+    QVERIFY2(!nota.isLoaded(), qPrintable(QStringLiteral("the note could not be left: ") + mesaje()));
+    QCOMPARE(mesaj_->calls().size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(instance<aDocGrid>().isLoaded(), 2000);
+    QCOMPARE(randuri(QStringLiteral("Linii Intrari"), QStringLiteral("IdDocument"), cheie), liniiSalvate);
+}

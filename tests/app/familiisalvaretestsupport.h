@@ -313,4 +313,5 @@ private Q_SLOTS:
     void renuntareInPerioadaInchisa();
     void renuntareLaModificariInPerioadaInchisa_data();
     void renuntareLaModificariInPerioadaInchisa();
+    void preturiNirInPerioadaInchisa();
 };
