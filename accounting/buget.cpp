@@ -288,17 +288,7 @@ void Buget::Form_KeyDown(int &KeyCode, int Shift)
     // Escape on a list's wait frame cancels the list, as its button does.
     if (shell::EscapeAnuleazaLista(KeyCode, cmdCAncelrs))
         return;
-    if (KeyCode == vbKey::F2) {
-        KeyCode = 0;
-        aMdiAlba::instance().DeschideFereastraInstrumente();
-    } else if (KeyCode == vbKey::Escape) {
-        KeyCode = 0;
-        if (ModulSubrutine::objMesaj().Arata(QStringLiteral("Parasiti aceasta forma ?"), 32, 4, QStringLiteral("Iesire"), 0, 0) ==
-            platform::components::CutieMesaj::Da)
-            IntoarceLaMeniu();
-        else
-            (*cmb)(0)->SetFocus();
-    }
+    shell::TasteleFerestrei(KeyCode, [this] { IntoarceLaMeniu(); }, [this] { (*cmb)(0)->SetFocus(); });
 }
 
 void Buget::IntoarceLaMeniu()

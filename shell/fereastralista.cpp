@@ -22,6 +22,7 @@
 #include "shell/modulsubrutine.h"
 #include "shell/numeecrane.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFont>
 #include <QTableView>
@@ -330,11 +331,25 @@ bool EscapeAnuleazaLista(int &KeyCode, CommandButton *renunta)
     return true;
 }
 
+namespace {
+
+// Whether the focus is in an editable list whose typing is not written yet.
+bool tastareNescrisa()
+{
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto *grila = qobject_cast<platform::controls::ListGrid *>(w))
+            return grila->hasUnwrittenEdit();
+    return false;
+}
+
+}  // namespace
+
 bool TasteleFerestrei(int &KeyCode, const std::function<void()> &parasire, const std::function<void()> &ramane)
 {
     if (KeyCode == vbKey::Escape) {
         KeyCode = 0;
-        if (ModulSubrutine::objMesaj().Arata(QStringLiteral("Parasiti aceasta forma ?"), 32, 4,
+        const int butoane = tastareNescrisa() ? platform::components::CutieMesaj::DaNuImplicitNu : 4;
+        if (ModulSubrutine::objMesaj().Arata(QStringLiteral("Parasiti aceasta forma ?"), 32, butoane,
                                              QStringLiteral("Iesire"), 0, 0) == platform::components::CutieMesaj::Da)
             parasire();
         else

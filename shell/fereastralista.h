@@ -93,9 +93,11 @@ bool LegaLista(InterogareAsincrona &lista, platform::controls::ListGrid &grid, p
 // Any other key, or Escape at any other moment, is left alone (false).
 bool EscapeAnuleazaLista(int &KeyCode, platform::controls::CommandButton *renunta);
 
-// Escape asks "Parasiti aceasta forma ?": Yes runs `parasire`, anything else `ramane`. F2
-// opens the tools window. Both keys are consumed (KeyCode 0); the answer is false for any
-// other key, which is left alone.
+// Escape asks "Parasiti aceasta forma ?": Yes runs `parasire`, anything else `ramane`. With a
+// figure still being typed in an editable list (the focus in its cell, or on its row not yet
+// written) leaving drops it, so No is then the default; `ramane` moves the focus away, which
+// writes the row. F2 opens the tools window. Both keys are consumed (KeyCode 0); the answer is
+// false for any other key, which is left alone.
 bool TasteleFerestrei(int &KeyCode, const std::function<void()> &parasire, const std::function<void()> &ramane);
 
 // Whether an unload comes from closing the program's frame (task manager, the main window,

@@ -143,6 +143,9 @@ public:
 
     // ---- editing ----
     bool AllowEdit() const { return allowEdit_; }
+    // Whether something typed is not written yet: a cell's editor still open, or a row changed
+    // and not yet left.
+    bool hasUnwrittenEdit() const;
     void setAllowEdit(bool on) { allowEdit_ = on; }
     // The "second editing setting": kept for the screens that set it (0 or 1).
     int EditMode() const { return editMode_; }

@@ -285,6 +285,11 @@ bool ListGrid::leaveRow()
     return scris;
 }
 
+bool ListGrid::hasUnwrittenEdit() const
+{
+    return view_->editing() || editedRecord_ >= 0;
+}
+
 void ListGrid::finishEdit()
 {
     QWidget *focus = QApplication::focusWidget();

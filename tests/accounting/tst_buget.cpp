@@ -1,7 +1,8 @@
 // The budgets window on a fixture server: the filters (month, category, "/" patterns), the
 // totals (filtered, and the category's whatever the other filters), the empty result, an edit
-// written back to yCB on leaving the row with the totals unchanged, and a second computer's
-// write of a row changed meanwhile refused while the first value stays.
+// written back to yCB on leaving the row with the totals unchanged, a second computer's write of
+// a row changed meanwhile refused while the first value stays, and Escape with a figure still
+// typed.
 #include "accounting/buget.h"
 #include "accounting/zinregistrari.h"
 #include "platform/controls/afisajsuma.h"
@@ -33,11 +34,15 @@ private Q_SLOTS:
     void figureTypedIsWrittenByTheAccessKey();
     void secondWriteOfAChangedRowIsRefused();
     void tabGoesThroughTheScreenInOrder();
+    void escapeWithAFigureStillTypedKeepsIt();
 
 private:
     Buget &deschide();
     void filtreaza(int categorie, int luna, const QString &grupa = {}, const QString &centru = {});
     QStringList coloana(int n);
+    // The budgets window opened, listing group 6A's first month, and `cifre` typed into its
+    // "Buget Vanzari" cell by the keys; the row's key, 0 when the window never became active.
+    int tasteazaInVanzari(const char *cifre);
     double total(int i) { return (*platform::forms::instance<Buget>().lblTotal)(i)->Valoare(); }
     void executa(const QString &sql) { client_->legatura().Execute(sql); }
 
@@ -181,11 +186,12 @@ void TestBuget::editIsWrittenBack()
 
 // A figure typed in a cell and followed straight by Alt+A (or Alt+E) is written: the access key
 // clicks the button while the cell still holds the figure.
-void TestBuget::figureTypedIsWrittenByTheAccessKey()
+int TestBuget::tasteazaInVanzari(const char *cifre)
 {
     Buget &f = deschide();
     f.host()->show();
-    QVERIFY(QTest::qWaitForWindowActive(f.host()->window()));
+    if (!QTest::qWaitForWindowActive(f.host()->window()))
+        return 0;
     filtreaza(0, 1, QStringLiteral("6A"));
     auto rs = f.ListaBugete();
     rs->MoveFirst();
@@ -197,8 +203,15 @@ void TestBuget::figureTypedIsWrittenByTheAccessKey()
     for (int i = 0; i < 4; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     // The first digit opens the cell's editor, which takes the others.
-    for (const char c : {'3', '2', '1'})
-        QTest::keyClick(QApplication::focusWidget(), c);
+    for (const char *c = cifre; *c; ++c)
+        QTest::keyClick(QApplication::focusWidget(), *c);
+    return id;
+}
+
+void TestBuget::figureTypedIsWrittenByTheAccessKey()
+{
+    const int id = tasteazaInVanzari("321");
+    QVERIFY(id != 0);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
     const auto v = [&] {
         return client_->legatura().Execute(QStringLiteral("SELECT V FROM yCB WHERE Idcb = ?"), {id})->Fields(0).Value().toDouble();
@@ -250,3 +263,28 @@ void TestBuget::tabGoesThroughTheScreenInOrder()
 }
 
 #include "tst_buget.moc"
+
+// Escape asks "Parasiti aceasta forma ?". With a figure still in its cell, leaving would drop it:
+// the question's default is then No, and No (Return) keeps the window and writes the figure as
+// the focus leaves the grid; with nothing typed, Yes stays the default and leaves.
+void TestBuget::escapeWithAFigureStillTypedKeepsIt()
+{
+    const int id = tasteazaInVanzari("321");
+    QVERIFY(id != 0);
+    Buget &f = platform::forms::instance<Buget>();
+    client_->mesaj().script(platform::components::CutieMesaj::Nu, QStringLiteral("Parasiti aceasta forma ?"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(client_->mesaj().calls().size(), 1);
+    QCOMPARE(client_->mesaj().last().text, QStringLiteral("Parasiti aceasta forma ?"));
+    QCOMPARE(client_->mesaj().last().buttons, int(platform::components::CutieMesaj::DaNuImplicitNu));
+    QVERIFY(f.isLoaded());
+    QTRY_COMPARE(client_->legatura().Execute(QStringLiteral("SELECT V FROM yCB WHERE Idcb = ?"), {id})->Fields(0).Value().toDouble(),
+             321.0);
+
+    client_->mesaj().clear();
+    client_->mesaj().script(platform::components::CutieMesaj::Da, QStringLiteral("Parasiti aceasta forma ?"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(client_->mesaj().calls().size(), 1);
+    QCOMPARE(client_->mesaj().last().buttons, 4);
+    QVERIFY(!f.isLoaded());
+}
