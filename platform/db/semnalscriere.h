@@ -1,12 +1,13 @@
 #pragma once
 // The release of a folder's write lock, told to the connections waiting for it. SQLite offers a
 // waiter nothing but to ask for the file's lock again after a sleep; with many computers on one
-// folder the lock then stood free while every waiter slept, and the computer that had just let
-// it go took it again after its own client work. A connection that ends a write now counts it
-// in a word of shared memory and wakes one connection that sleeps on that word; a waiter that
-// has waited a while sleeps on it instead of a fixed time, so it asks again as soon as the lock
-// is free, and still after its usual pace when nobody tells (a writer of another program). The
-// signal only wakes: the lock itself stays SQLite's.
+// folder a waiter that had slept long kept missing the lock, which the computers writing took
+// again between their transactions, and the slowest saves waited a quarter of a second. A
+// connection that ends a write now counts it in a word of shared memory and wakes one connection
+// that sleeps on that word; a waiter that has waited a while sleeps on it instead of a fixed
+// time, so it asks again as soon as the lock is let go, and still after its usual pace when
+// nobody tells (a writer of another program). The signal only wakes: the lock itself stays
+// SQLite's.
 //
 // One object of shared memory serves every file of the machine, a word per file chosen by its
 // device and inode (two files that share a word only wake each other for nothing), so nothing is

@@ -36,12 +36,12 @@ int progressHandler(void *context) {
 }
 
 // A wait for the file's lock, in milliseconds, past which the waiter is woken by the next write
-// that ends on the file rather than by its pace alone: no computer then waits long while the
-// lock stands free between another's statements. A shorter wait sleeps its pace whatever
-// happens, as SQLite's own waiter does: the computer that let the lock go mostly takes it again
-// for its next statement, its pages still fresh, and a lock that changed hands at every release
-// cost the folder a fifth of its saves (8 computers saving at once: woken from 10 ms, 0.50 of
-// the raw engine's saves, p99 35 ms; from 50 ms, 0.63 and 64 ms; never, 0.64 and 258 ms).
+// that ends on the file rather than by its pace alone: no computer then waits long while others
+// keep writing (8 computers saving at once, the slowest saves waited 258 ms without it, 56-64 ms
+// with it). A shorter wait sleeps its pace whatever happens, as SQLite's own waiter does: the
+// computer that let the lock go mostly takes it again for its next statement, its pages still
+// fresh, where a new holder first reads again the pages the last one wrote (about 1 ms); woken
+// from 10 ms on, the folder lost a fifth of its saves.
 constexpr long long AsteptareLungaMs = 50;
 
 // Called by SQLite while another connection holds the lock this statement needs: waits a

@@ -107,8 +107,8 @@ private Q_SLOTS:
     }
 
     // A computer waiting for a folder's lock sleeps between its asks; every end of a write wakes
-    // one sleeper at once, so the lock does not stand free while the waiters sleep. A read holds
-    // no lock and wakes nobody.
+    // one sleeper at once, so a long wait ends at the next release rather than at the next pace.
+    // A read holds no lock and wakes nobody.
     void aReleaseWakesTheWriterWaitingForIt() {
         if (platform::db::fakes::testePePostgres())
             QSKIP("a folder's lock; a server queues its sessions itself");
